@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+
+class AlertPresenter;
+class AnalyticsKit;
+class Clock;
+class CredentialStore;
+class HttpTransport;
+class PushLinkControl;
+class ScreenHost;
+class ShareKit;
+class UserDefaults;
+
+// The platform services of this run. The application installs the production
+// implementations at start-up; tests install fakes. A service that was never
+// installed gets a default: the system clock, the Qt HTTP transport, the
+// keychain, user defaults in the standard location, and logging stand-ins for
+// the screens, alerts and kits.
+namespace Platform {
+Clock &clock();
+void setClock(std::shared_ptr<Clock> clock);
+
+UserDefaults &userDefaults();
+void setUserDefaults(std::shared_ptr<UserDefaults> defaults);
+
+CredentialStore &credentials();
+void setCredentials(std::shared_ptr<CredentialStore> store);
+
+HttpTransport &http();
+void setHttp(std::shared_ptr<HttpTransport> transport);
+
+AlertPresenter &alerts();
+void setAlerts(std::shared_ptr<AlertPresenter> presenter);
+
+ShareKit &shareKit();
+void setShareKit(std::shared_ptr<ShareKit> kit);
+
+AnalyticsKit &analytics();
+void setAnalytics(std::shared_ptr<AnalyticsKit> kit);
+
+ScreenHost &screens();
+void setScreens(std::shared_ptr<ScreenHost> host);
+
+PushLinkControl &pushLink();
+void setPushLink(std::shared_ptr<PushLinkControl> link);
+
+// Drops every installed service (tests call it between cases).
+void reset();
+}

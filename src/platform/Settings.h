@@ -1,0 +1,33 @@
+#pragma once
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Configuration of one run: server address, keys, package password, kit ids...
+// Read from a JSON file named on the command line (--config FILE) or by the
+// environment variable KWENDALOR_CONFIG; config/kwendalor.sample.json holds the
+// values for the bundled sample server. Tests set values directly.
+class Settings
+{
+public:
+    static Settings &instance();
+
+    bool loadFile(const QString &path, QString *error = nullptr);
+    void setValues(const QJsonObject &values);   // replaces everything (tests)
+    void set(const QString &key, const QJsonValue &value);
+    QJsonValue value(const QString &key) const;
+    QString text(const QString &key, const QString &fallback = {}) const;
+    QStringList textList(const QString &key) const;
+    int integer(const QString &key, int fallback = 0) const;
+
+    // Well-known keys.
+    QString serverUrl() const { return text(QStringLiteral("serverUrl")); }
+    QString appKey() const { return text(QStringLiteral("appKey")); }
+
+    // The config file path chosen for this run (command line, then environment).
+    static QString configPathFromArguments(const QStringList &arguments);
+
+private:
+    QJsonObject m_values;
+};

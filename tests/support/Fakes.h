@@ -1,0 +1,79 @@
+#pragma once
+#include "Clock.h"
+#include "CredentialStore.h"
+#include "Ui.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+// Recording stand-ins for the platform's screens and kits.
+
+class RecordingAlertPresenter : public AlertPresenter
+{
+public:
+    struct Shown {
+        QPointer<AlertView> alert;
+        QString title, message;
+        QStringList buttons;
+        bool actionSheet;
+    };
+    void present(AlertView *a) override
+    {
+        shown.append({a, a->title(), a->message(), a->buttonTitles(), a->isActionSheet()});
+    }
+    void dismiss(AlertView *a) override { dismissed.append(a); }
+    QList<Shown> shown;
+    QList<QPointer<AlertView>> dismissed;
+};
+
+class RecordingShareKit : public ShareKit
+{
+public:
+    void setShareTitle(const QString &t) override { titles << t; }
+    void presentShareSheet(QObject *from, const ShareRequest &r) override
+    {
+        sheets.append(r);
+        screens.append(from);
+    }
+    QStringList titles;
+    QList<ShareRequest> sheets;
+    QList<QPointer<QObject>> screens;
+};
+
+class RecordingAnalytics : public AnalyticsKit
+{
+public:
+    void start(const QString &key, const QString &channel, const QString &version) override
+    {
+        starts << QStringList{key, channel, version};
+    }
+    void event(const QString &name) override { events << name; }
+    void bindUser(const QString &id, const QString &platform) override { users << QStringList{id, platform}; }
+    QList<QStringList> starts;
+    QStringList events;
+    QList<QStringList> users;
+};
+
+class RecordingScreenHost : public ScreenHost
+{
+public:
+    QObject *currentViewController() override { return current; }
+    QObject *visibleViewController() override { return visible; }
+    void showLoginView() override { ++loginShown; }
+    QPointer<QObject> current;
+    QPointer<QObject> visible;
+    int loginShown = 0;
+};
+
+class RecordingPushLink : public PushLinkControl
+{
+public:
+    void setHost(const QString &h) override { calls << QStringLiteral("host:") + h; }
+    void setPort(quint16 p) override { calls << QStringLiteral("port:%1").arg(p); }
+    void setKey(const QString &k) override { calls << QStringLiteral("key:") + k; }
+    void cutOffSocket() override { calls << QStringLiteral("cut"); }
+    void socketConnectHost() override { calls << QStringLiteral("connect"); }
+    QStringList calls;
+};

@@ -1,0 +1,87 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A real HTTP/1.1 server on 127.0.0.1 (ephemeral port) inside the test process.
+// POST requests with a JSON body are routed by the body's "action"; other
+// requests by their path. Every request is recorded.
+class FixtureServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+        bool omitLength = false;     // no Content-Length: the body ends when the connection closes
+        qint64 cutAfterBytes = -1;   // close the connection after this many body bytes
+        bool hold = false;           // stall until release()
+        QList<QPair<QByteArray, QByteArray>> headers;  // extra headers
+    };
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QMap<QByteArray, QByteArray> headers;  // lower-case names
+        QByteArray body;
+        QJsonObject json;                      // the body when it is a JSON object
+        QString action() const { return json.value(QStringLiteral("action")).toString(); }
+    };
+    using Handler = std::function<Reply(const Request &)>;
+
+    explicit FixtureServer(QObject *parent = nullptr);
+    ~FixtureServer() override;
+
+    bool start();
+    quint16 port() const;
+    QUrl url(const QString &path = QStringLiteral("/api")) const;
+
+    // Scripted answers. The most specific route wins: action, then path, then the fallback.
+    void onAction(const QString &action, const Reply &reply);
+    void onAction(const QString &action, Handler handler);
+    void onPath(const QString &path, const Reply &reply);
+    void onPath(const QString &path, Handler handler);
+    void setFallback(Handler handler);
+    static Reply json(const QJsonObject &object, int status = 200);
+    static Reply text(const QByteArray &body, const QByteArray &contentType = "text/html", int status = 200);
+
+    // Releases every held reply.
+    void release();
+    int heldCount() const { return int(m_held.size()); }
+
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> requestsFor(const QString &action) const;
+    void clearRequests() { m_requests.clear(); }
+    // Processes events until n requests have arrived (or the limit passes); false on time-out.
+    bool waitForRequests(int n, int timeoutMs = 5000);
+
+signals:
+    void requestReceived();
+
+private:
+    struct Connection {
+        QByteArray buffer;
+    };
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void respond(QTcpSocket *socket, const Request &req);
+    void writeReply(QTcpSocket *socket, const Reply &reply);
+
+    QTcpServer *m_server = nullptr;
+    QHash<QString, Handler> m_actions;
+    QHash<QString, Handler> m_paths;
+    Handler m_fallback;
+    QList<Request> m_requests;
+    QHash<QTcpSocket *, Connection> m_connections;
+    QList<QPair<QPointer<QTcpSocket>, Reply>> m_held;
+};
