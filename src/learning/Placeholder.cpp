@@ -1,0 +1,1 @@
+// The learning content library (textbook packages, page database, reader).
