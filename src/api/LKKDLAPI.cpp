@@ -219,17 +219,17 @@ LKKDLAPI::HttpManager::Outcome LKKDLAPI::HttpManager::readText(const QByteArray 
     QByteArray mime, charset;
     splitContentType(contentType, &mime, &charset);
     QByteArray cleaned;
-    std::optional<QStringConverter::Encoding> encoding;
-    if (!charset.isEmpty())
-        encoding = QStringConverter::encodingForName(charset.constData());
-    if (!encoding || *encoding == QStringConverter::Utf8) {
-        // UTF-8, named or by default (also for a character set the platform does not know).
-        cleaned = removeUnescapedCharacterUtf8(body);
-    } else {
-        QStringDecoder decoder(*encoding);
-        const QString text = decoder.decode(body);
-        cleaned = removeUnescapedCharacter(text).toUtf8();
+    bool utf8 = charset.isEmpty() || QStringConverter::encodingForName(charset.constData()) == QStringConverter::Utf8;
+    if (!utf8) {
+        // Any character set the platform knows (GBK, Big5, ... through its converters).
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            cleaned = removeUnescapedCharacter(decoder.decode(body)).toUtf8();
+        else
+            utf8 = true;  // one it does not know reads as UTF-8
     }
+    if (utf8)
+        cleaned = removeUnescapedCharacterUtf8(body);
     Outcome o;
     o.ok = true;
     const QJsonDocument doc = QJsonDocument::fromJson(cleaned);

@@ -363,6 +363,9 @@ private slots:
                                      << true << QString("pqr");
         QTest::newRow("ISO-8859-1 charset") << QByteArray("text/html; charset=ISO-8859-1")
                                             << QByteArray("{\"state\":1,\"name\":\"caf\xe9\"}") << true << QString("café");
+        QTest::newRow("GBK charset") << QByteArray("text/html; charset=GBK")
+                                     << QByteArray("{\"state\":1,\"name\":\"\xD6\xD0\r\n\xCE\xC4\"}") << true
+                                     << QString("中文");
         QTest::newRow("UTF-16 charset") << QByteArray("application/json; charset=utf-16le")
                                         << utf16le(QString("{\"state\":1,\"name\":\"é\n\"}"))
                                         << true << QString("é");
