@@ -80,9 +80,9 @@ const Utf8Tables &utf8Tables()
 
 // One pass over UTF-8 bytes from position i. Without Write it stops at the first
 // control character (returns the position after it, its start in *controlStart)
-// or returns n when there is none (leaving *controlStart as it was). With Write every character is copied to out
-// at w and a control character is taken back at once; it returns the length
-// written. Both return -1 for malformed UTF-8.
+// or returns n when there is none (leaving *controlStart as it was). With Write
+// every character is copied to out at w and a control character is taken back at
+// once; it returns the length written. Both return -1 for malformed UTF-8.
 template <bool Write>
 qsizetype deleteControls(const unsigned char *p, qsizetype n, qsizetype i, char *out, qsizetype w,
                          qsizetype *controlStart)
