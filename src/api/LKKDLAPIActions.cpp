@@ -209,7 +209,8 @@ void videoList(const Call &c, std::shared_ptr<M> (*factory)(const QJsonObject &)
                     done(models);
                 return;
             }
-            LKUtileClass::defaultAlertViewWithMessage(LKValue::text(answer.value(L("result"))), {});
+            LKUtileClass::defaultAlertViewWithMessage(LKValue::text(answer.value(L("result"))),
+                                                      [](AlertView *alert) { alert->show(); });
             fire(hook);
         },
         [hook](const QString &) { fire(hook); });

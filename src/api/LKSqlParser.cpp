@@ -38,12 +38,16 @@ QString textOf(const QJsonValue &v)
     return nullText();
 }
 
-// "time": the relative time text; "" when there is no time to read.
+// A value read as a number: a number or a text; any other JSON type counts as absent.
+QJsonValue numeric(const QJsonValue &v)
+{
+    return v.isDouble() || v.isString() ? v : QJsonValue(QJsonValue::Undefined);
+}
+
+// "time": the relative time text of the value read as epoch seconds.
 QString timeOf(const QJsonValue &v)
 {
-    if (v.isDouble() || v.isString())
-        return LKUtileClass::formateString(v);
-    return QString();
+    return LKUtileClass::formateString(numeric(v));
 }
 
 QJsonObject objectOf(const QJsonValue &v)
@@ -255,9 +259,7 @@ std::shared_ptr<LKBookPart> LKSqlParser::parserBookPartWithDic(const QJsonObject
     m->parent_name = dic.value(L("parent_name"));
     m->parent = dic.value(L("parent"));
     m->partid = dic.value(L("id"));
-    const QJsonValue size = dic.value(L("size"));
-    if (size.isDouble() || size.isString())
-        m->size = LKUtileClass::formateKMGwithByte(size).value_or(QString());
+    m->size = LKUtileClass::formateKMGwithByte(numeric(dic.value(L("size")))).value_or(QString());
     Log::write(QStringLiteral("size:") + m->size);
     m->name = dic.value(L("name"));
     m->isup = dic.value(L("isup"));

@@ -18,9 +18,10 @@ public:
     //
     // Conversions: a member kept "as sent" keeps its JSON value (absent stays
     // undefined); an id turned into text is the text itself or the number's
-    // digits, "(null)" when absent or of another JSON type; relative times come
-    // from LKUtileClass::formateString ("" when the member is absent or neither
-    // a number nor a text); nested authors are always built (an absent or
+    // digits, "(null)" when absent or of another JSON type; relative times and
+    // size texts come from LKUtileClass::formateString / formateKMGwithByte (a
+    // member that is neither a number nor a text reads as absent); nested
+    // authors are always built (an absent or
     // non-object "author" gives face and name undefined, authorid "(null)");
     // a nested list that is not an array is empty, and its elements that are
     // not objects are skipped.
