@@ -3,6 +3,7 @@
 // error path) is LKKDLAPI::post.
 #include "LKKDLAPI.h"
 
+#include "JsonValue.h"
 #include "LKSqlParser.h"
 #include "LKUtileClass.h"
 #include "Log.h"
@@ -77,9 +78,7 @@ QJsonObject replyPostParams(const QString &text, const QJsonValue &imageDic, boo
 
 QString fill(const char *format, const QString &value)
 {
-    QString line = QString::fromUtf8(format);
-    line.replace(L("%@"), value);
-    return line;
+    return LKKDLAPI::formatLine(QString::fromUtf8(format), value);
 }
 
 // A member of an answer as a log line shows it.
@@ -89,8 +88,8 @@ QString describe(const QJsonValue &v)
     case QJsonValue::Undefined: return QStringLiteral("(null)");
     case QJsonValue::Null: return QStringLiteral("<null>");
     case QJsonValue::String: return v.toString();
-    case QJsonValue::Double: return LKValue::text(v);
-    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Double:
+    case QJsonValue::Bool: return JsonValue::textForm(v);
     case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     }
@@ -209,7 +208,7 @@ void videoList(const Call &c, std::shared_ptr<M> (*factory)(const QJsonObject &)
                     done(models);
                 return;
             }
-            LKUtileClass::defaultAlertViewWithMessage(LKValue::text(answer.value(L("result"))),
+            LKUtileClass::defaultAlertViewWithMessage(JsonValue::textForm(answer.value(L("result"))),
                                                       [](AlertView *alert) { alert->show(); });
             fire(hook);
         },
@@ -272,7 +271,7 @@ void LKKDLAPI::dengluWithUsername(const QString &username, const QString &passwo
              std::move(callback), std::move(onFailure), [](const QJsonObject &a, bool has) {
                  const QJsonValue id = a.value(L("id"));
                  if (has && (id.isString() || id.isDouble()))
-                     Platform::analytics().bindUser(LKValue::text(id));
+                     Platform::analytics().bindUser(JsonValue::textForm(id));
                  Log::write(fill("dengluWithUsername==success:%@", describeAnswer(a, has)));
              });
 }
@@ -523,7 +522,7 @@ void LKKDLAPI::askReplyListWithId(const QJsonValue &askid, int start, int length
                   // number names one.
                   const QJsonValue adopt = ask.value(L("adopt"));
                   const bool hasAdopt = adopt.isString() || adopt.isDouble();
-                  const QString adoptText = LKValue::text(adopt);
+                  const QString adoptText = JsonValue::textForm(adopt);
                   AskReplyList result;
                   result.ask = LKSqlParser::parserAskWithDic(ask);
                   for (const QJsonValue &v : arrayOf(answer.value(L("list")))) {
@@ -532,7 +531,7 @@ void LKKDLAPI::askReplyListWithId(const QJsonValue &askid, int start, int length
                       const QJsonObject element = v.toObject();
                       auto reply = LKSqlParser::parserAskreplyWithDic(element);
                       const QJsonValue id = element.value(L("id"));
-                      if (hasAdopt && (id.isString() || id.isDouble()) && LKValue::text(id) == adoptText)
+                      if (hasAdopt && (id.isString() || id.isDouble()) && JsonValue::textForm(id) == adoptText)
                           reply->adopt = true;
                       result.list.append(reply);
                   }
@@ -759,7 +758,7 @@ void LKKDLAPI::myfriendPostWithUserid(const QJsonValue &userid, FailureHook onFa
     onSuccess(call("my_friend_post", J, U, p, "myfriendPostWithUserid===>success:%@",
                    "myfriendPostWithUserid===>error:%@"),
               [](const QJsonObject &answer) {
-                  LKUtileClass::defaultNobuttonAlertWithMessage(LKValue::text(answer.value(L("result"))));
+                  LKUtileClass::defaultNobuttonAlertWithMessage(JsonValue::textForm(answer.value(L("result"))));
               },
               std::move(onFailure));
 }

@@ -13,7 +13,7 @@
 //  - QJsonValue: the member exactly as the server sent it (its JSON type is
 //    kept, so an id sent back to the server goes with the same type); an
 //    absent member is QJsonValue::Undefined. Screens show these through
-//    LKValue::text().
+//    JsonValue::textForm() (platform/JsonValue.h).
 //  - QString: converted by the factory: ids turned into text ("(null)" when
 //    absent), relative time texts, size texts.
 //  - nested models and lists: shared records.
@@ -23,12 +23,6 @@
 
 template <class M>
 using LKList = QList<std::shared_ptr<M>>;
-
-namespace LKValue {
-// The text a screen shows for a value as sent: a text as it is, a number as its
-// decimal digits, anything else (absent, null, flag, object, array) as "".
-QString text(const QJsonValue &value);
-}
 
 // Who wrote something.
 struct LKAuthor {

@@ -1,10 +1,8 @@
 #include "LKSqlParser.h"
 
 #include "LKUtileClass.h"
+#include "JsonValue.h"
 #include "Log.h"
-
-#include <QLocale>
-#include <cmath>
 
 // ---- model factories --------------------------------------------------------
 
@@ -18,23 +16,11 @@ const QString &nullText()
     return t;
 }
 
-QString numberText(const QJsonValue &v)
-{
-    // An integer (kept exactly by the parser up to 64 bits) as its digits,
-    // anything else in the shortest form that reads back the same.
-    const qint64 a = v.toInteger(0), b = v.toInteger(1);
-    if (a == b)
-        return QString::number(a);
-    return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-}
-
 // "text": the text itself or a number's digits; "(null)" for anything else.
 QString textOf(const QJsonValue &v)
 {
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return numberText(v);
+    if (v.isString() || v.isDouble())
+        return JsonValue::textForm(v);
     return nullText();
 }
 
@@ -66,7 +52,7 @@ QString countText(const QJsonValue &v)
     if (v.isUndefined() || v.isNull())
         return QStringLiteral("0");
     if (v.isString() || v.isDouble())
-        return textOf(v);
+        return JsonValue::textForm(v);
     return QStringLiteral("0");  // another JSON type counts as absent
 }
 
@@ -85,15 +71,6 @@ QJsonArray picturesOf(const QJsonObject &dic, int from)
 }
 
 }  // namespace
-
-QString LKValue::text(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return numberText(value);
-    return QString();
-}
 
 std::shared_ptr<LKAuthor> LKAuthor::authorWithAuthor(const QJsonObject &dic)
 {
