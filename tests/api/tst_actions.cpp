@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QTimer>
+#include <QHostAddress>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -565,6 +566,496 @@ private slots:
                 QCOMPARE(p->failures, 1);
             }
         }
+    }
+
+    // ---- special steps -----------------------------------------------------------
+
+    // "app_init": the answer is stored before the completion runs; a refused
+    // one stores nothing.
+    void appInitStoresBeforeCompletion_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("accepted") << 1;
+        QTest::newRow("refused") << 0;
+    }
+    void appInitStoresBeforeCompletion()
+    {
+        QFETCH(int, state);
+        QJsonObject answer = samples.read("app_init.json");
+        answer.insert("state", state);
+        server->onAction("app_init", FixtureServer::json(answer));
+        auto p = std::make_shared<Probe>();
+        bool storedFirst = false;
+        LKKDLAPI::appInitCallback(
+            [p, &storedFirst](const QJsonObject &) {
+                ++p->completions;
+                storedFirst = LKUtileClass::userInformationExits() && LKUtileClass::gradeWithId("1") == "一年级";
+            },
+            hook(p));
+        QVERIFY(waitUntil([&] { return p->completions + p->failures > 0; }));
+        if (state == 1) {
+            QCOMPARE(p->completions, 1);
+            QVERIFY(storedFirst);
+            QVERIFY(env->push->calls.contains("connect"));
+        } else {
+            QCOMPARE(p->failures, 1);
+            QVERIFY(!LKUtileClass::userInformationExits());
+            QCOMPARE(LKUtileClass::gradeWithId("1"), QString());
+            QVERIFY(env->push->calls.isEmpty());
+        }
+    }
+
+    // "user_login": the top-level id, as text, goes to the analytics kit on
+    // every answer, before the success line; an answer without one binds nobody.
+    void userLoginBindsAnalytics_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QStringList>("bound");
+        QTest::newRow("text id") << QJsonObject{{"state", 1}, {"id", "1001"}} << QStringList{"1001"};
+        QTest::newRow("numeric id") << QJsonObject{{"state", 1}, {"id", 42}} << QStringList{"42"};
+        QTest::newRow("refused answer") << QJsonObject{{"state", 0}, {"id", 7}, {"result", "密码错误"}}
+                                        << QStringList{"7"};
+        QTest::newRow("no id") << QJsonObject{{"state", 0}, {"result", "用户不存在"}} << QStringList{};
+        QTest::newRow("null id") << QJsonObject{{"state", 0}, {"id", QJsonValue::Null}} << QStringList{};
+    }
+    void userLoginBindsAnalytics()
+    {
+        QFETCH(QJsonObject, answer);
+        QFETCH(QStringList, bound);
+        server->onAction("user_login", FixtureServer::json(answer));
+        qsizetype boundAtLine = -1;
+        const int sink = Log::addSink([&](const QString &line) {
+            if (line.startsWith("dengluWithUsername==success:"))
+                boundAtLine = env->analytics->users.size();
+        });
+        auto p = std::make_shared<Probe>();
+        std::optional<QJsonObject> got;
+        LKKDLAPI::dengluWithUsername("小明同学", "123456", [&](const std::optional<QJsonObject> &a) { got = a; ++p->completions; });
+        QVERIFY(waitUntil([&] { return p->completions > 0; }));
+        Log::removeSink(sink);
+        QCOMPARE(got, std::optional<QJsonObject>(answer));
+        QStringList ids;
+        for (const QStringList &u : env->analytics->users)
+            ids << u.first();
+        QCOMPARE(ids, bound);
+        QCOMPARE(boundAtLine, qsizetype(bound.size()));
+    }
+
+    // "video_album", "video_part": a refused answer shows its `result` in the
+    // shared alert; the screen gets nothing but the failure hook.
+    void videoListsAlertWhenRefused_data()
+    {
+        QTest::addColumn<bool>("part");
+        QTest::newRow("video_album") << false;
+        QTest::newRow("video_part") << true;
+    }
+    void videoListsAlertWhenRefused()
+    {
+        QFETCH(bool, part);
+        server->onAction(part ? "video_part" : "video_album",
+                         FixtureServer::json({{"state", 0}, {"result", "该专辑暂未开放"}}));
+        auto p = std::make_shared<Probe>();
+        if (part)
+            LKKDLAPI::getWeiKeTangZhuanJiLBWithParent("11", list<LKVideo>(p), hook(p));
+        else
+            LKKDLAPI::getWeiKeTangZhuanJiWithCallback(list<LKAlbum>(p), hook(p));
+        QVERIFY(waitUntil([&] { return p->failures > 0; }));
+        QCOMPARE(p->completions, 0);
+        QCOMPARE(env->alerts->shown.size(), 1);
+        QCOMPARE(env->alerts->shown.first().message, QString("该专辑暂未开放"));
+        QCOMPARE(env->alerts->shown.first().buttons, QStringList{"确定"});
+    }
+
+    // "my_friend_post": an accepted request fades its `result` in the
+    // button-less alert; a refused one shows nothing.
+    void friendRequestFadingAlert_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("accepted") << 1;
+        QTest::newRow("refused") << 0;
+    }
+    void friendRequestFadingAlert()
+    {
+        QFETCH(int, state);
+        signIn();
+        server->onAction("my_friend_post", FixtureServer::json({{"state", state}, {"result", "好友请求已发送"}}));
+        LogCapture log;
+        auto p = std::make_shared<Probe>();
+        LKKDLAPI::myfriendPostWithUserid("1003", hook(p));
+        QVERIFY(waitUntil([&] { return log.contains("myfriendPostWithUserid===>success:"); }));
+        if (state == 1) {
+            QCOMPARE(env->alerts->shown.size(), 1);
+            QCOMPARE(env->alerts->shown.first().title, QString("好友请求已发送"));
+            QVERIFY(env->alerts->shown.first().buttons.isEmpty());
+            env->clock->advance(4000);  // it fades and goes away by itself
+            QCOMPARE(env->alerts->dismissed.size(), 1);
+            QCOMPARE(p->failures, 0);
+        } else {
+            QVERIFY(env->alerts->shown.isEmpty());
+            QCOMPARE(p->failures, 1);
+        }
+    }
+
+    // "pic_post" with the network down: the completion runs once, with no answer.
+    void picPostFailureCompletesWithoutAnswer()
+    {
+        signIn();
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        Settings::instance().set("serverUrl", QStringLiteral("http://127.0.0.1:%1/api").arg(port));
+        LogCapture log;
+        auto p = std::make_shared<Probe>();
+        LKKDLAPI::picPostWithParent("2", "我的画", QJsonArray{kPicture}, any(p), hook(p));
+        QVERIFY(waitUntil([&] { return p->completions > 0; }));
+        QCOMPARE(p->completions, 1);
+        QVERIFY(!p->hadAnswer);
+        QCOMPARE(p->failures, 0);
+        QVERIFY(log.lines.first().startsWith("picPostWithParent===>error:"));
+    }
+
+    // "my_chat_list": the chats in the reverse order of `list`.
+    void chatPageReversed()
+    {
+        signIn();
+        server->onAction("my_chat_list",
+                         FixtureServer::json({{"state", 1},
+                                              {"list", QJsonArray{QJsonObject{{"id", 3}}, QJsonObject{{"id", 2}},
+                                                                  QJsonObject{{"id", 1}}}}}));
+        QStringList ids;
+        bool done = false;
+        LKKDLAPI::myChatListWithfriend("1002", "0", [&](const LKList<LKChat> &chats) {
+            for (const auto &c : chats)
+                ids << c->chatid;
+            done = true;
+        });
+        QVERIFY(waitUntil([&] { return done; }));
+        QCOMPARE(ids, (QStringList{"1", "2", "3"}));
+    }
+
+    // "app_user_info": posts and questions merged, newest first by the numeric
+    // value of their timestamps (text or number); entries without a readable
+    // timestamp last, in the order received.
+    void profileMergeSortedByTimestamp()
+    {
+        const QJsonArray pics{QJsonObject{{"id", "p100"}, {"time", 100}}, QJsonObject{{"id", "p300"}, {"time", "300"}},
+                              QJsonObject{{"id", "pnone"}}};
+        const QJsonArray asks{QJsonObject{{"id", "a200"}, {"time", 200}}, QJsonObject{{"id", "a1000"}, {"time", "1000"}},
+                              QJsonObject{{"id", "abad"}, {"time", "soon"}}, 5};
+        server->onAction("app_user_info", FixtureServer::json({{"state", 1},
+                                                               {"pic_list", pics},
+                                                               {"ask_list", asks},
+                                                               {"user", QJsonObject{{"id", "1002"}}}}));
+        LogCapture log;
+        std::optional<LKKDLAPI::UserInfo> info;
+        LKKDLAPI::appuserinfoWithId("1002", [&](const LKKDLAPI::UserInfo &i) { info = i; });
+        QVERIFY(waitUntil([&] { return info.has_value(); }));
+        QStringList order;
+        for (const auto &e : info->list) {
+            const QJsonValue id = e.type == "pic" ? e.pic->picid : e.ask->askid;
+            order << e.type + ":" + id.toString();
+            QCOMPARE(e.timestamp, e.type == "pic" ? e.pic->timestamp : e.ask->timestamp);
+        }
+        QCOMPARE(order, (QStringList{"ask:a1000", "pic:p300", "ask:a200", "pic:p100", "pic:pnone", "ask:abad"}));
+        QCOMPARE(info->user, std::optional<QJsonObject>(QJsonObject{{"id", "1002"}}));
+        const qsizetype at = log.lines.indexOf(QStringLiteral("pic"));
+        QCOMPARE(log.lines.mid(at, 6), (QStringList{"pic", "pic", "pic", "ask", "ask", "ask"}));
+    }
+
+    void profileWithoutUser()
+    {
+        server->onAction("app_user_info", FixtureServer::json({{"state", 1}, {"user", "x"}, {"pic_list", "y"}}));
+        std::optional<LKKDLAPI::UserInfo> info;
+        LKKDLAPI::appuserinfoWithId("1002", [&](const LKKDLAPI::UserInfo &i) { info = i; });
+        QVERIFY(waitUntil([&] { return info.has_value(); }));
+        QVERIFY(!info->user.has_value());
+        QVERIFY(info->list.isEmpty());
+    }
+
+    // "ask_reply_list": the adopted answer is the one whose id equals the
+    // question's `adopt`, compared as text; nothing else is marked.
+    void adoptionComparedAsText_data()
+    {
+        QTest::addColumn<QJsonValue>("ask");
+        QTest::addColumn<QJsonArray>("ids");
+        QTest::addColumn<QList<bool>>("adopted");
+        const QJsonArray numeric{1201, 1202, 1203};
+        const QJsonArray texts{"1201", "1202", "1203"};
+        QTest::newRow("text adopt, numeric ids") << QJsonValue(QJsonObject{{"adopt", "1202"}}) << numeric
+                                                 << QList<bool>{false, true, false};
+        QTest::newRow("numeric adopt, text ids") << QJsonValue(QJsonObject{{"adopt", 1203}}) << texts
+                                                 << QList<bool>{false, false, true};
+        QTest::newRow("no adopt") << QJsonValue(QJsonObject{{"id", "101"}}) << texts
+                                  << QList<bool>{false, false, false};
+        QTest::newRow("adopt 0") << QJsonValue(QJsonObject{{"adopt", "0"}}) << texts
+                                 << QList<bool>{false, false, false};
+        QTest::newRow("absent adopt, answers without id")
+            << QJsonValue(QJsonObject{}) << QJsonArray{QJsonValue::Undefined, QJsonValue::Null}
+            << QList<bool>{false, false};
+        QTest::newRow("null adopt, null id") << QJsonValue(QJsonObject{{"adopt", QJsonValue::Null}})
+                                             << QJsonArray{QJsonValue::Null} << QList<bool>{false};
+        QTest::newRow("no question") << QJsonValue(QJsonValue::Undefined) << texts
+                                     << QList<bool>{false, false, false};
+        QTest::newRow("question not an object") << QJsonValue("1202") << texts
+                                                << QList<bool>{false, false, false};
+    }
+    void adoptionComparedAsText()
+    {
+        QFETCH(QJsonValue, ask);
+        QFETCH(QJsonArray, ids);
+        QFETCH(QList<bool>, adopted);
+        QJsonArray list;
+        for (const QJsonValue &id : ids) {
+            QJsonObject e{{"text", "答"}};
+            if (!id.isUndefined())
+                e.insert("id", id);
+            list.append(e);
+        }
+        QJsonObject answer{{"state", 1}, {"list", list}};
+        if (!ask.isUndefined())
+            answer.insert("ask", ask);
+        server->onAction("ask_reply_list", FixtureServer::json(answer));
+        std::optional<LKKDLAPI::AskReplyList> got;
+        LKKDLAPI::askReplyListWithId("101", 0, 10, [&](const LKKDLAPI::AskReplyList &r) { got = r; });
+        QVERIFY(waitUntil([&] { return got.has_value(); }));
+        QVERIFY(got->ask);
+        QVERIFY(got->ask->author);
+        QList<bool> flags;
+        for (const auto &r : got->list)
+            flags << r->adopt;
+        QCOMPARE(flags, adopted);
+        if (!ask.isObject()) {  // the question built from nothing
+            QCOMPARE(got->ask->author->authorid, QString("(null)"));
+            QCOMPARE(got->ask->image, QJsonValue(""));
+        }
+    }
+
+    // Head-item pages: on `start` -1 the first element of `list` is the article
+    // or post itself; on any other page every element is a reply.
+    void headItemPages_data()
+    {
+        QTest::addColumn<bool>("news");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QJsonValue>("list");
+        QTest::addColumn<QString>("head");  // "" for none
+        QTest::addColumn<QStringList>("replies");
+        const QJsonArray three{QJsonObject{{"id", "h"}}, QJsonObject{{"id", "r2"}}, QJsonObject{{"id", "r3"}}};
+        for (bool news : {true, false}) {
+            const char *n = news ? "news_detail" : "pic_reply_list";
+            QTest::addRow("%s: head page", n) << news << -1 << QJsonValue(three) << "h" << QStringList{"r2", "r3"};
+            QTest::addRow("%s: later page", n) << news << 9 << QJsonValue(three) << "" << QStringList{"h", "r2", "r3"};
+            QTest::addRow("%s: empty head page", n) << news << -1 << QJsonValue(QJsonArray{}) << "" << QStringList{};
+            QTest::addRow("%s: no list", n) << news << -1 << QJsonValue(QJsonValue::Undefined) << ""
+                                            << QStringList{};
+            QTest::addRow("%s: list not an array", n) << news << -1 << QJsonValue(QJsonObject{{"id", "h"}}) << ""
+                                                      << QStringList{};
+            QTest::addRow("%s: head not an object", n)
+                << news << -1 << QJsonValue(QJsonArray{"h", QJsonObject{{"id", "r2"}}}) << "" << QStringList{"r2"};
+        }
+    }
+    void headItemPages()
+    {
+        QFETCH(bool, news);
+        QFETCH(int, start);
+        QFETCH(QJsonValue, list);
+        QFETCH(QString, head);
+        QFETCH(QStringList, replies);
+        QJsonObject answer{{"state", 1}};
+        if (!list.isUndefined())
+            answer.insert("list", list);
+        server->setFallback([answer](const FixtureServer::Request &) { return FixtureServer::json(answer); });
+        bool done = false;
+        QString gotHead;
+        QStringList gotReplies;
+        auto take = [&](const LKList<LKPicReply> &l) {
+            for (const auto &r : l)
+                gotReplies << r->replyid.toString();
+            done = true;
+        };
+        if (news)
+            LKKDLAPI::newsDetailWithNewsid("301", start, 10, [&](const LKKDLAPI::NewsDetailPage &page) {
+                gotHead = page.detail ? page.detail->newsid.toString() : QString();
+                take(page.list);
+            });
+        else
+            LKKDLAPI::picreplyListWithStart(start, 10, "501", [&](const LKKDLAPI::PicReplyPage &page) {
+                gotHead = page.pic ? page.pic->picid.toString() : QString();
+                take(page.list);
+            });
+        QVERIFY(waitUntil([&] { return done; }));
+        QCOMPARE(gotHead, head);
+        QCOMPARE(gotReplies, replies);
+        QCOMPARE(server->requests().first().json.value("start"), QJsonValue(start));
+    }
+
+    // "news_reply_post", "pic_reply_post": `reply` only in reply-to-reply mode,
+    // which never carries a picture; `image` only for a picture in comment mode.
+    void replyPostMembers_data()
+    {
+        QTest::addColumn<bool>("news");
+        QTest::addColumn<bool>("discuss");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QStringList>("members");
+        for (bool news : {true, false}) {
+            const char *n = news ? "news_reply_post" : "pic_reply_post";
+            QTest::addRow("%s: reply to a reply with a picture", n) << news << true << true
+                                                                    << QStringList{"discuss", "parent", "reply", "text"};
+            QTest::addRow("%s: reply to a reply", n) << news << true << false
+                                                     << QStringList{"discuss", "parent", "reply", "text"};
+            QTest::addRow("%s: comment with a picture", n) << news << false << true
+                                                           << QStringList{"discuss", "image", "parent", "text"};
+            QTest::addRow("%s: comment", n) << news << false << false << QStringList{"discuss", "parent", "text"};
+        }
+    }
+    void replyPostMembers()
+    {
+        QFETCH(bool, news);
+        QFETCH(bool, discuss);
+        QFETCH(bool, picture);
+        QFETCH(QStringList, members);
+        signIn();
+        const QJsonValue image = picture ? QJsonValue(kPicture) : QJsonValue(QJsonValue::Undefined);
+        auto p = std::make_shared<Probe>();
+        if (news)
+            LKKDLAPI::newsReplyPostWithText("好", image, discuss, "401", "1002", answer(p), hook(p));
+        else
+            LKKDLAPI::picReplyPostWithText("好", image, discuss, "401", "1002", answer(p), hook(p));
+        QVERIFY(waitUntil([&] { return p->completions + p->failures > 0; }));
+        QJsonObject body = server->requests().first().json;
+        for (const char *k : {"action", "appkey", "author", "password"})
+            body.remove(QLatin1String(k));
+        QCOMPARE(body.keys(), members);
+        QCOMPARE(body.value("discuss"), QJsonValue(discuss));
+        if (discuss)
+            QCOMPARE(body.value("reply"), QJsonValue("1002"));
+        if (body.contains("image"))
+            QCOMPARE(body.value("image"), QJsonValue(kPicture));
+    }
+
+    // "ask_post" with a picture: the dictionary and its "min" text.
+    void askPostWithPicture()
+    {
+        signIn();
+        auto p = std::make_shared<Probe>();
+        LKKDLAPI::askPostWithText("看图", kPicture, 2, "5", "3", kPicture.value("min"), any(p), hook(p));
+        QVERIFY(waitUntil([&] { return p->completions + p->failures > 0; }));
+        const QJsonObject body = server->requests().first().json;
+        QCOMPARE(body.value("image"), QJsonValue(kPicture));
+        QCOMPARE(body.value("image_min"), QJsonValue("TUlO"));
+        QCOMPARE(body.value("subject"), QJsonValue(2));  // an id keeps the type it was passed with
+    }
+
+    // "article_search_init": the three raw arrays are stored (a missing or
+    // non-array one removes its key), then the three model lists.
+    void articleSearchInitStores()
+    {
+        env->defaults->setValue("article_topics", QJsonArray{QJsonObject{{"id", 9}, {"name", "旧"}}});
+        env->defaults->setValue("article_types", QJsonArray{QJsonObject{{"id", 9}, {"name", "旧"}}});
+        const QJsonArray keywords{QJsonObject{{"id", 1}, {"name", "春天"}, {"count", 3}},
+                                  QJsonObject{{"id", "2"}, {"name", "秋天"}}};
+        server->onAction("article_search_init",
+                         FixtureServer::json({{"state", 1}, {"keywords", keywords}, {"topic_class", "写人"}}));
+        bool done = false;
+        QStringList keywordIds;
+        qsizetype topics = -1, types = -1;
+        LKKDLAPI::article_search_initCallback(
+            [&](const LKList<article_keyword> &k, const LKList<article_topic> &t, const LKList<article_type> &g) {
+                for (const auto &m : k)
+                    keywordIds << m->keywordid;
+                topics = t.size();
+                types = g.size();
+                done = true;
+            });
+        QVERIFY(waitUntil([&] { return done; }));
+        QCOMPARE(keywordIds, (QStringList{"1", "2"}));
+        QCOMPARE(topics, 0);
+        QCOMPARE(types, 0);
+        UserDefaults reread(env->defaults->filePath());  // what was synchronised to the file
+        QCOMPARE(reread.value("article_keywords"), QJsonValue(keywords));
+        QVERIFY(!reread.contains("article_topics"));
+        QVERIFY(!reread.contains("article_types"));
+        QVERIFY(!LKUtileClass::articleTypes().has_value());
+        QVERIFY(!LKUtileClass::topicWithTopicId("9").has_value());
+    }
+
+    // "app_init_post": elements of class "pic" and "ask" become entries; any
+    // other class, an element that is not an object and an `item` that is not
+    // an object give none.
+    void postFeedEntries()
+    {
+        const QJsonArray list{
+            QJsonObject{{"class", "pic"}, {"name", "精选图说"}, {"item", QJsonObject{{"id", "501"}}}},
+            QJsonObject{{"class", "video"}, {"name", "微课"}, {"item", QJsonObject{{"id", "11"}}}},
+            QJsonObject{{"class", "ask"}, {"name", "热门问答"}, {"item", QJsonObject{{"id", "101"}}}},
+            QJsonObject{{"class", "pic"}, {"name", "坏"}, {"item", "501"}},
+            "ask",
+        };
+        server->onAction("app_init_post", FixtureServer::json({{"state", 1}, {"list", list}}));
+        std::optional<QList<LKKDLAPI::PostFeedEntry>> got;
+        LKKDLAPI::appInitPostWithCallback([&](const QList<LKKDLAPI::PostFeedEntry> &e) { got = e; });
+        QVERIFY(waitUntil([&] { return got.has_value(); }));
+        QCOMPARE(got->size(), 2);
+        QCOMPARE(got->at(0).name, QJsonValue("精选图说"));
+        QVERIFY(got->at(0).pic && !got->at(0).ask);
+        QCOMPARE(got->at(0).pic->picid, QJsonValue("501"));
+        QCOMPARE(got->at(1).name, QJsonValue("热门问答"));
+        QVERIFY(got->at(1).ask && !got->at(1).pic);
+        QCOMPARE(got->at(1).ask->askid, QJsonValue("101"));
+    }
+
+    // A model list whose `list` is absent or not an array is empty; elements
+    // that are not objects give no model. Checked on an ordinary list action
+    // and on one of the four that take `list` only when it is an array.
+    void modelListOfUntrustedList_data()
+    {
+        QTest::addColumn<bool>("arrayOnly");
+        QTest::addColumn<QJsonValue>("listValue");
+        QTest::addColumn<int>("size");
+        for (bool arrayOnly : {false, true}) {
+            const char *n = arrayOnly ? "my_pic_like" : "ask_list";
+            QTest::addRow("%s: absent", n) << arrayOnly << QJsonValue(QJsonValue::Undefined) << 0;
+            QTest::addRow("%s: text", n) << arrayOnly << QJsonValue("x") << 0;
+            QTest::addRow("%s: object", n) << arrayOnly << QJsonValue(QJsonObject{{"id", "1"}}) << 0;
+            QTest::addRow("%s: null", n) << arrayOnly << QJsonValue(QJsonValue::Null) << 0;
+            QTest::addRow("%s: mixed elements", n)
+                << arrayOnly << QJsonValue(QJsonArray{1, QJsonObject{{"id", "1"}}, QJsonArray{}, QJsonObject{}}) << 2;
+        }
+    }
+    void modelListOfUntrustedList()
+    {
+        QFETCH(bool, arrayOnly);
+        QFETCH(QJsonValue, listValue);
+        QFETCH(int, size);
+        signIn();
+        QJsonObject answer{{"state", 1}};
+        if (!listValue.isUndefined())
+            answer.insert("list", listValue);
+        server->setFallback([answer](const FixtureServer::Request &) { return FixtureServer::json(answer); });
+        auto p = std::make_shared<Probe>();
+        if (arrayOnly)
+            LKKDLAPI::myPicLikeWithStart(0, 10, list<LKPic>(p), hook(p));
+        else
+            LKKDLAPI::askListWithStart(0, 10, "1", "2", list<LKAsk>(p), hook(p));
+        QVERIFY(waitUntil([&] { return p->completions + p->failures > 0; }));
+        QCOMPARE(p->completions, 1);
+        QCOMPARE(p->size, size);
+    }
+
+    // "article_unit_info" / "article_part" without an `item` object: one model
+    // built from nothing.
+    void itemModelFromNothing()
+    {
+        server->onAction("article_part", FixtureServer::json({{"state", 1}, {"item", "x"}}));
+        std::shared_ptr<Article_part> got;
+        bool done = false;
+        LKKDLAPI::article_partWithUnitid("3111", [&](const std::shared_ptr<Article_part> &m) {
+            got = m;
+            done = true;
+        });
+        QVERIFY(waitUntil([&] { return done; }));
+        QVERIFY(got);
+        QCOMPARE(got->html.type(), QJsonValue::Undefined);
     }
 };
 
