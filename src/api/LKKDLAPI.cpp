@@ -1,4 +1,5 @@
 #include "LKKDLAPI.h"
+#include "LKSqlParser.h"
 
 #include "Dispatch.h"
 #include "Hash.h"
@@ -470,7 +471,7 @@ QString LKKDLAPI::uuid()
 
 QString LKKDLAPI::md5(const QString &text)
 {
-    return Hash::md5Upper(text);
+    return LKSqlParser::md5(text);
 }
 
 QString LKKDLAPI::describeAnswer(const QJsonObject &answer, bool hasAnswer)

@@ -1,4 +1,5 @@
 #include "LKSqlParser.h"
+#include "Hash.h"
 
 #include "LKUtileClass.h"
 #include "JsonValue.h"
@@ -408,3 +409,8 @@ std::shared_ptr<article_search> LKSqlParser::articleSearchWithDic(const QJsonObj
 }
 
 // ---- page database reader ---------------------------------------------------
+
+QString LKSqlParser::md5(const QString &text)
+{
+    return Hash::md5Upper(text);
+}

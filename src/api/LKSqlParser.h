@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+class LKSqlParserPages;
+
 // LKSqlParser has two unrelated sides:
 //  - its static members are the response-model factories (below): each builds
 //    one new model from one server dictionary, never fails and reads nothing
@@ -66,4 +68,9 @@ public:
     }
 
     // ---- page database reader -----------------------------------------------
+    //
+    // The shared instance that reads unpacked page databases (LKSqlParserPages,
+    // learning content) and the upper-case digest it offers to the whole system.
+    static LKSqlParserPages &sharedSqlParser();
+    static QString md5(const QString &text);
 };

@@ -1,4 +1,5 @@
 #include "LKSqlParserPages.h"
+#include "LKSqlParser.h"
 
 #include "BookStorage.h"
 #include "Hash.h"
@@ -85,7 +86,12 @@ QString LKSqlParserPages::mediaFilePath(const QString &mediaId) const
 
 QString LKSqlParserPages::md5(const QString &text)
 {
-    return Hash::md5Upper(text);
+    return LKSqlParser::md5(text);
+}
+
+LKSqlParserPages &LKSqlParser::sharedSqlParser()
+{
+    return LKSqlParserPages::sharedSqlParser();
 }
 
 bool LKSqlParserPages::judgeResult(int result, const QString &text)

@@ -14,10 +14,7 @@ struct sqlite3_stmt;
 // the server's model factories). One shared reader, used on the main thread; every
 // reading operation opens the page database of the selected part read-only and closes
 // it before it returns, so paths always follow the part selected at the time.
-//
-// Folding into LKSqlParser: the reader's operations keep their names here, so
-// LKSqlParser gains them by deriving from LKSqlParserPages (or by a
-// `static LKSqlParserPages &sharedSqlParser()` that forwards to the one below).
+// LKSqlParser::sharedSqlParser() hands out this shared reader.
 class LKSqlParserPages
 {
 public:
