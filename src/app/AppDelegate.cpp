@@ -138,7 +138,7 @@ std::optional<QString> AppDelegate::storeVersionIn(const QString &text)
         return std::nullopt;
     QString version = text.mid(start, comma - start);
     version.remove(QLatin1Char('"'));
-    return version.trimmed();
+    return version;
 }
 
 bool AppDelegate::isNewerVersion(const QString &storeVersion, const QString &localVersion)

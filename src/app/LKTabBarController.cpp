@@ -61,7 +61,7 @@ void LKTabBarController::SwipeSetSelectedViewController(ViewController *vc)
     setUserInteractionEnabled(false);
     m_forward = target > selectedIndex();
     // The target's face needs its view.
-    vc->loadViewIfNeeded();
+    vc->loadViewHierarchyIfNeeded();
     m_target = vc;
     m_savedSuperviewColor = m_superviewColor;
     m_superviewColor = backgroundColor();

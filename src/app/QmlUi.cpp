@@ -44,8 +44,11 @@ void QmlUi::registerCoreModule()
     if (done)
         return;
     done = true;
-    qmlRegisterSingletonInstance("Kwendalor.Core", 1, 0, "LKColor", new LKColorObject);
-    qmlRegisterSingletonInstance("Kwendalor.Core", 1, 0, "Images", new ImagesObject);
+    // One instance per engine, owned by it.
+    qmlRegisterSingletonType<LKColorObject>("Kwendalor.Core", 1, 0, "LKColor",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new LKColorObject; });
+    qmlRegisterSingletonType<ImagesObject>("Kwendalor.Core", 1, 0, "Images",
+                                           [](QQmlEngine *, QJSEngine *) -> QObject * { return new ImagesObject; });
     qmlRegisterType<LKSanjiaoxingView>("Kwendalor.Core", 1, 0, "LKSanjiaoxingView");
 }
 

@@ -101,6 +101,14 @@ void ViewController::loadViewIfNeeded()
     emit viewLoaded();
 }
 
+void ViewController::loadViewHierarchyIfNeeded()
+{
+    loadViewIfNeeded();
+    for (ViewController *child : childrenForAppearance())
+        if (child)
+            child->loadViewHierarchyIfNeeded();
+}
+
 void ViewController::loadView()
 {
     ScreenViews::Factory *factory = ScreenViews::factory();

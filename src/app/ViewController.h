@@ -166,6 +166,8 @@ public:
     virtual void viewDidDisappear(bool animated) {}
 
     void loadViewIfNeeded();
+    // Also the views of the children a container shows (to draw it before it appears).
+    void loadViewHierarchyIfNeeded();
     bool isViewLoaded() const { return m_viewLoaded; }
     QQuickItem *viewIfLoaded() const { return m_view; }
     // Between viewWillAppear and viewWillDisappear.

@@ -8,11 +8,11 @@ Rectangle {
 
     required property QtObject controller
     readonly property QtObject bar: controller.navigationBar
-    readonly property QtObject top: controller.topViewController
-    readonly property QtObject navItem: top ? top.navigationItem : null
+    readonly property QtObject topScreen: controller.topViewController
+    readonly property QtObject navItem: topScreen ? topScreen.navigationItem : null
     readonly property bool barShown: !controller.navigationBarHidden
 
-    color: top ? top.viewBackgroundColor : "white"
+    color: topScreen ? topScreen.viewBackgroundColor : "white"
 
     // The inset of the right items: a negative fixed space pulls them outwards.
     function rightInset(items) {
@@ -105,6 +105,6 @@ Rectangle {
 
     ScreenSlot {
         anchors { left: parent.left; right: parent.right; top: barArea.bottom; bottom: parent.bottom }
-        screen: root.top
+        screen: root.topScreen
     }
 }
