@@ -11,6 +11,7 @@
 #include "Storyboard.h"
 #include "Window.h"
 
+#include <QDirIterator>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -96,6 +97,42 @@ private slots:
             QQmlComponent c(ui->engine(), it.value(), QQmlComponent::PreferSynchronous);
             QVERIFY2(c.isReady(), qPrintable(it.key() + ": " + c.errorString()));
         }
+        QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
+    }
+
+    // Shared components too: every QML file of every library's module.
+    void everyQmlFileOfTheModulesCompiles()
+    {
+        int files = 0;
+        QDirIterator it(":/Kwendalor", {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QUrl url("qrc" + it.next());
+            QQmlComponent c(ui->engine(), url, QQmlComponent::PreferSynchronous);
+            QVERIFY2(c.isReady(), qPrintable(c.errorString()));
+            ++files;
+        }
+        QVERIFY(files >= 10);
+        QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
+    }
+
+    void sharedPiecesDraw()
+    {
+        QQmlComponent c(ui->engine());
+        c.setData("import QtQuick\n"
+                  "import Kwendalor.App\n"
+                  "import Kwendalor.Core\n"
+                  "Item {\n"
+                  "    width: 200; height: 100\n"
+                  "    RemoteImage { width: 120; height: 90; source: 'http://127.0.0.1:9/none.png' }\n"
+                  "    LKSanjiaoxingView { x: 150; width: 10; height: 6 }\n"
+                  "    Rectangle { width: 10; height: 10; color: LKColor.colorWithHexString('#FF1CAE49') }\n"
+                  "}\n",
+                  QUrl("qrc:/smoke/Shared.qml"));
+        std::unique_ptr<QObject> object(c.create());
+        QVERIFY2(object, qPrintable(c.errorString()));
+        qobject_cast<QQuickItem *>(object.get())->setParentItem(window->quickWindow()->contentItem());
+        render(*window, "shared");
+        object.reset();
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
 
