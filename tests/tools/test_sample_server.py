@@ -12,9 +12,9 @@ from http.server import ThreadingHTTPServer
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.environ.get('KW_SAMPLE_SERVER',
                         os.path.join(HERE, '..', '..', 'tools', 'sample-server', 'sample_server.py'))
-spec = importlib.util.spec_from_file_location('sample_server', SCRIPT)
-sample_server = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(sample_server)
+loader_spec = importlib.util.spec_from_file_location('sample_server', SCRIPT)
+sample_server = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(sample_server)
 
 
 def write(path, content):
