@@ -1,1 +1,0 @@
-// The learning content library (textbook packages, page database, reader).
