@@ -73,15 +73,63 @@ FixtureServer::Reply FixtureServer::text(const QByteArray &body, const QByteArra
     return r;
 }
 
+FixtureServer::Reply FixtureServer::file(const Request &request, const QByteArray &content, bool honourRange,
+                                         const QByteArray &contentType)
+{
+    Reply r;
+    r.contentType = contentType;
+    const QByteArray range = request.headers.value("range");
+    const qint64 start = rangeStart(request);
+    if (!honourRange || range.isEmpty() || start < 0) {
+        r.body = content;
+        return r;
+    }
+    const qint64 size = content.size();
+    if (start >= size) {
+        r.status = 416;
+        r.body.clear();
+        r.headers.append({"Content-Range", "bytes */" + QByteArray::number(size)});
+        return r;
+    }
+    qint64 end = size - 1;
+    const int dash = range.indexOf('-');
+    const QByteArray last = range.mid(dash + 1).trimmed();
+    if (!last.isEmpty())
+        end = qMin(end, last.toLongLong());
+    r.status = 206;
+    r.body = content.mid(start, end - start + 1);
+    r.headers.append({"Content-Range", "bytes " + QByteArray::number(start) + "-" + QByteArray::number(end) + "/"
+                                           + QByteArray::number(size)});
+    return r;
+}
+
+qint64 FixtureServer::rangeStart(const Request &request)
+{
+    const QByteArray range = request.headers.value("range").trimmed();
+    if (!range.startsWith("bytes="))
+        return -1;
+    const int dash = range.indexOf('-');
+    if (dash < 0)
+        return -1;
+    bool ok = false;
+    const qint64 start = range.mid(6, dash - 6).trimmed().toLongLong(&ok);
+    return ok ? start : -1;
+}
+
 void FixtureServer::release()
 {
     auto held = std::move(m_held);
     m_held.clear();
-    for (auto &[socket, reply] : held) {
-        if (!socket)
+    for (Held &h : held) {
+        if (!h.socket)
             continue;
-        reply.hold = false;
-        writeReply(socket, reply);
+        if (h.sent < 0) {
+            h.reply.hold = false;
+            h.reply.stallAfterBytes = -1;
+            writeReply(h.socket, h.reply);
+        } else {
+            writeBody(h.socket, h.reply, h.sent);
+        }
     }
 }
 
@@ -160,7 +208,7 @@ void FixtureServer::respond(QTcpSocket *socket, const Request &req)
         handler = m_paths.value(path);
     const Reply reply = handler(req);
     if (reply.hold) {
-        m_held.append({QPointer<QTcpSocket>(socket), reply});
+        m_held.append({QPointer<QTcpSocket>(socket), reply, -1});
         return;
     }
     writeReply(socket, reply);
@@ -178,10 +226,22 @@ void FixtureServer::writeReply(QTcpSocket *socket, const Reply &reply)
     const bool close = reply.omitLength || reply.cutAfterBytes >= 0;
     head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     socket->write(head);
+    if (reply.stallAfterBytes >= 0) {
+        socket->write(reply.body.left(reply.stallAfterBytes));
+        socket->flush();
+        m_held.append({QPointer<QTcpSocket>(socket), reply, qMin<qint64>(reply.stallAfterBytes, reply.body.size())});
+        return;
+    }
+    writeBody(socket, reply, 0);
+}
+
+void FixtureServer::writeBody(QTcpSocket *socket, const Reply &reply, qint64 from)
+{
+    const bool close = reply.omitLength || reply.cutAfterBytes >= 0;
     if (reply.cutAfterBytes >= 0)
-        socket->write(reply.body.left(reply.cutAfterBytes));
+        socket->write(reply.body.mid(from, qMax<qint64>(0, reply.cutAfterBytes - from)));
     else
-        socket->write(reply.body);
+        socket->write(reply.body.mid(from));
     if (close) {
         socket->flush();
         socket->disconnectFromHost();

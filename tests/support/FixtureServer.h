@@ -27,6 +27,7 @@ public:
         bool omitLength = false;     // no Content-Length: the body ends when the connection closes
         qint64 cutAfterBytes = -1;   // close the connection after this many body bytes
         bool hold = false;           // stall until release()
+        qint64 stallAfterBytes = -1; // send the head and this many body bytes, then stall until release()
         QList<QPair<QByteArray, QByteArray>> headers;  // extra headers
     };
     struct Request {
@@ -54,6 +55,13 @@ public:
     void setFallback(Handler handler);
     static Reply json(const QJsonObject &object, int status = 200);
     static Reply text(const QByteArray &body, const QByteArray &contentType = "text/html", int status = 200);
+    // A static file: "Range: bytes=N-" (or N-M) is answered 206 with Content-Range and
+    // the bytes from N, 416 from the end on; without a Range header, or with
+    // honourRange false (a server that ignores ranges), 200 with the whole content.
+    static Reply file(const Request &request, const QByteArray &content, bool honourRange = true,
+                      const QByteArray &contentType = "application/octet-stream");
+    // The first byte a request's "Range: bytes=N-" asks for; -1 without one.
+    static qint64 rangeStart(const Request &request);
 
     // Releases every held reply.
     void release();
@@ -83,5 +91,11 @@ private:
     Handler m_fallback;
     QList<Request> m_requests;
     QHash<QTcpSocket *, Connection> m_connections;
-    QList<QPair<QPointer<QTcpSocket>, Reply>> m_held;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        Reply reply;
+        qint64 sent = -1;  // body bytes already written; -1: not even the head
+    };
+    void writeBody(QTcpSocket *socket, const Reply &reply, qint64 from);
+    QList<Held> m_held;
 };

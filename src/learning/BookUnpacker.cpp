@@ -1,0 +1,141 @@
+#include "BookUnpacker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+
+namespace {
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool isSymbolicLink(const QuaZipFileInfo64 &info)
+{
+    const quint32 mode = info.externalAttr >> 16;
+    return info.isSymbolicLink() || (mode & 0170000u) == 0120000u;
+}
+
+// Removes what an earlier, interrupted unpack of the same book left beside it.
+void removeLeftovers(const QString &parent, const QString &base)
+{
+    QDir dir(parent);
+    const QStringList names = dir.entryList({base + QStringLiteral(".unzip-*"), base + QStringLiteral(".old-*")},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names)
+        QDir(dir.filePath(name)).removeRecursively();
+}
+}
+
+bool BookUnpacker::isSafeEntryName(const QString &name)
+{
+    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QChar(0)) || driveLetter.match(name).hasMatch())
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (const QString &part : parts)
+        if (part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+bool BookUnpacker::unpack(const QString &packagePath, const QString &destination, const QByteArray &password,
+                          QString *error)
+{
+    const QFileInfo destInfo(destination);
+    const QString parent = destInfo.absolutePath();
+    const QString base = destInfo.fileName();
+    if (base.isEmpty() || !QDir().mkpath(parent))
+        return fail(error, QStringLiteral("no destination folder"));
+    removeLeftovers(parent, base);
+
+    QTemporaryDir temp(parent + QLatin1Char('/') + base + QStringLiteral(".unzip-XXXXXX"));
+    if (!temp.isValid())
+        return fail(error, QStringLiteral("no temporary folder"));
+    const QString root = QDir::cleanPath(temp.path());
+
+    QuaZip zip(packagePath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return fail(error, QStringLiteral("not a zip file (%1)").arg(zip.getZipError()));
+
+    const char *pw = password.isEmpty() ? nullptr : password.constData();
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return fail(error, QStringLiteral("unreadable entry"));
+        const QString &name = info.name;
+        if (!isSafeEntryName(name) || isSymbolicLink(info))
+            return fail(error, QStringLiteral("refused entry %1").arg(name));
+        const QString target = QDir::cleanPath(root + QLatin1Char('/') + name);
+        if (!target.startsWith(root + QLatin1Char('/')))
+            return fail(error, QStringLiteral("refused entry %1").arg(name));
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(target))
+                return fail(error, QStringLiteral("cannot make %1").arg(name));
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return fail(error, QStringLiteral("cannot make folder for %1").arg(name));
+
+        QuaZipFile in(&zip);
+        if (!in.open(QIODevice::ReadOnly, pw))
+            return fail(error, QStringLiteral("cannot open entry %1 (%2)").arg(name).arg(in.getZipError()));
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(error, QStringLiteral("cannot write %1").arg(name));
+        qint64 written = 0;
+        for (;;) {
+            const qint64 n = in.read(buffer.data(), buffer.size());
+            if (n < 0)
+                return fail(error, QStringLiteral("cannot read entry %1 (wrong password?)").arg(name));
+            if (n == 0)
+                break;
+            if (out.write(buffer.constData(), n) != n)
+                return fail(error, QStringLiteral("cannot write %1").arg(name));
+            written += n;
+        }
+        in.close();
+        if (in.getZipError() != UNZ_OK)  // the CRC check of the entry
+            return fail(error, QStringLiteral("entry %1 does not check (%2)").arg(name).arg(in.getZipError()));
+        if (written != qint64(info.uncompressedSize))
+            return fail(error, QStringLiteral("entry %1 is short").arg(name));
+        if (!out.flush())
+            return fail(error, QStringLiteral("cannot write %1").arg(name));
+        out.close();
+    }
+    if (zip.getZipError() != UNZ_OK)
+        return fail(error, QStringLiteral("broken zip directory (%1)").arg(zip.getZipError()));
+    zip.close();
+
+    // Into place: an older book folder is moved aside first and removed afterwards.
+    QString old;
+    if (QFileInfo::exists(destination)) {
+        QTemporaryDir aside(parent + QLatin1Char('/') + base + QStringLiteral(".old-XXXXXX"));
+        if (!aside.isValid())
+            return fail(error, QStringLiteral("no temporary folder"));
+        aside.setAutoRemove(false);
+        old = aside.path();
+        QDir().rmdir(old);
+        if (!QDir().rename(destination, old))
+            return fail(error, QStringLiteral("cannot replace the book folder"));
+    }
+    if (!QDir().rename(root, destination)) {
+        if (!old.isEmpty())
+            QDir().rename(old, destination);
+        return fail(error, QStringLiteral("cannot move the book folder into place"));
+    }
+    temp.setAutoRemove(false);
+    if (!old.isEmpty())
+        QDir(old).removeRecursively();
+    return true;
+}
