@@ -1,11 +1,9 @@
 #include "PageCommandEngine.h"
 
 #include "Clock.h"
-#include "Hash.h"
 #include "Log.h"
 #include "NotificationCenter.h"
 #include "Platform.h"
-#include "Settings.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -179,17 +177,6 @@ void PageScript::postTapped(const QString &script)
 bool PageScript::isHotSpotScript(const QString &script)
 {
     return script.size() >= 4;
-}
-
-QString pageMediaFilePath(const QString &bookFolder, const QString &mediaId, const QString &partId)
-{
-    auto unsafe = [](const QString &t) {
-        return t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')) || t.contains(QStringLiteral(".."));
-    };
-    if (unsafe(mediaId) || unsafe(partId) || bookFolder.isEmpty())
-        return {};
-    const QString salt = Settings::instance().text(QStringLiteral("fileNameSalt"));
-    return bookFolder + QStringLiteral("/.") + Hash::md5Upper(mediaId + salt + partId);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,11 +47,6 @@ void postTapped(const QString &script);
 bool isHotSpotScript(const QString &script);
 }
 
-// The media file of a page: "." followed by the upper-case MD5 of the media id,
-// the file-name salt and the part id, in the book folder. A media id or part id
-// holding "/", "\" or ".." names no file (empty result).
-QString pageMediaFilePath(const QString &bookFolder, const QString &mediaId, const QString &partId);
-
 // ---------------------------------------------------------------------------
 // What the engine needs of the page's element views.
 

@@ -1,5 +1,6 @@
 #include "EngineFakes.h"
 #include "Hash.h"
+#include "LKSqlParserPages.h"
 #include "NotificationCenter.h"
 #include "PageCommandEngine.h"
 #include "TestEnvironment.h"
@@ -347,10 +348,12 @@ private slots:
         s.elements = &page.elements;
         s.movies = &page.movies;
         s.clock = page.env.clock.get();
-        const QString folder = page.env.dir.path();
-        s.mediaPath = [folder](const QString &id) { return pageMediaFilePath(folder, id, "77"); };
+        LKSqlParserPages parser(page.env.dir.path());
+        parser.setPart("http://127.0.0.1/book.zip", "77");
+        QVERIFY(QDir().mkpath(parser.bookFolder()));
+        s.mediaPath = [&parser](const QString &id) { return parser.mediaFilePath(id); };
         PageCommandEngine engine(s);
-        const QString file = folder + "/." + Hash::md5Upper("30testsalt77");
+        const QString file = parser.bookFolder() + "/." + Hash::md5Upper("30testsalt77");
         {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -366,30 +369,6 @@ private slots:
         engine.start("视频(30)");  // moved already: the .mp4 plays again
         QCOMPARE(page.movies.paths.size(), 2);
         QCOMPARE(page.movies.paths.last(), file + ".mp4");
-    }
-
-    void mediaPaths_data()
-    {
-        QTest::addColumn<QString>("mediaId");
-        QTest::addColumn<QString>("partId");
-        QTest::addColumn<bool>("names");
-        QTest::newRow("digits") << "12" << "77" << true;
-        QTest::newRow("text as written") << " 12" << "77" << true;
-        QTest::newRow("slash in the id") << "a/b" << "77" << false;
-        QTest::newRow("backslash in the id") << "a\\b" << "77" << false;
-        QTest::newRow("dots in the part") << "12" << ".." << false;
-    }
-    void mediaPaths()
-    {
-        QFETCH(QString, mediaId);
-        QFETCH(QString, partId);
-        QFETCH(bool, names);
-        TestEnvironment env;
-        const QString path = pageMediaFilePath("/books/k", mediaId, partId);
-        if (names)
-            QCOMPARE(path, "/books/k/." + Hash::md5Upper(mediaId + "testsalt" + partId));
-        else
-            QVERIFY(path.isEmpty());
     }
 
     void animation_data()
