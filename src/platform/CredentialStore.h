@@ -1,10 +1,12 @@
 #pragma once
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <optional>
 
 // The secure credential store: keeps, reads and deletes small secrets
-// (the user record's password, the push-link key).
+// (the user record's password, the push-link key). Implementations are safe
+// to call from any thread.
 class CredentialStore
 {
 public:
@@ -23,6 +25,7 @@ public:
     void remove(const QString &account) override;
 
 private:
+    mutable QMutex m_mutex;
     QHash<QString, QString> m_items;
 };
 
@@ -37,12 +40,15 @@ public:
     std::optional<QString> read(const QString &account) override;
     void remove(const QString &account) override;
 
-    // Whether the last operation reached the secret service.
-    bool serviceAvailable() const { return m_serviceAvailable; }
+    // Whether the secret service has been reachable so far (false once it was
+    // found missing; from then on this run keeps its secrets in memory only).
+    bool serviceAvailable() const;
 
 private:
     QString m_service;
+    mutable QMutex m_mutex;           // guards the members below, never held during a job
     bool m_serviceAvailable = true;
     MemoryCredentialStore m_memory;   // cache, and the store when the service is missing
-    QHash<QString, bool> m_known;     // accounts whose value (or absence) is cached
+    QHash<QString, quint64> m_known;  // accounts whose value (or absence) is cached → change count
+    quint64 m_changes = 0;
 };

@@ -37,13 +37,16 @@ void QtHttpTransport::startOnMain(const QUrl &url, const QByteArray &body, const
         reply->deleteLater();
         HttpResponse r;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        r.transportOk = status.isValid();
+        // An error of the network or protocol layer (refused, cut off in the middle of
+        // the body, ...) fails the request even when a status line had arrived; errors
+        // that only restate a 4xx/5xx status leave the status to the caller.
+        const int code = int(reply->error());
+        const bool statusError = (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+        r.transportOk = status.isValid() && (code == QNetworkReply::NoError || statusError);
         r.status = status.toInt();
         r.contentType = reply->rawHeader("Content-Type");
         r.body = reply->readAll();
-        if (!r.transportOk)
-            r.errorString = reply->errorString();
-        else if (reply->error() != QNetworkReply::NoError && (r.status < 200 || r.status > 299))
+        if (reply->error() != QNetworkReply::NoError)
             r.errorString = reply->errorString();
         done(r);
     });

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CredentialStore.h"
 #include "HttpTransport.h"
+#include "Kits.h"
 #include "Log.h"
 #include "Ui.h"
 #include "UserDefaults.h"
@@ -55,6 +56,53 @@ public:
     void socketConnectHost() override {}
 };
 
+class LoggingPushKit : public PushKit
+{
+public:
+    void start(const QString &, const QVariantMap &) override { Log::write(QStringLiteral("push kit start")); }
+    void registerForRemoteNotifications() override {}
+    void setLogEnabled(bool) override {}
+    void handleRemoteNotification(const QJsonObject &) override {}
+    void setAlias(const QString &, const QString &, AliasCompletion) override {}
+};
+class NoSocialSignIn : public SocialSignInKit
+{
+public:
+    void signIn(const QString &platform, QObject *, std::function<void(int)> done) override
+    {
+        Log::write(QStringLiteral("social sign-in unavailable: %1").arg(platform));
+        if (done)
+            done(0);
+    }
+    std::optional<SocialAccount> account(const QString &) const override { return std::nullopt; }
+};
+class NoStoreVersion : public StoreVersionSource
+{
+public:
+    void read(const QUrl &, int, std::function<void(std::optional<QString>)> done) override
+    {
+        if (done)
+            done(std::nullopt);
+    }
+};
+class HeadlessApplication : public SystemApplication
+{
+public:
+    NotificationTypes currentUserNotificationTypes() const override { return m_types; }
+    void registerUserNotificationSettings(NotificationTypes types) override { m_types = types; }
+    void setApplicationIconBadgeNumber(int n) override { m_badge = n; }
+    int applicationIconBadgeNumber() const override { return m_badge; }
+    bool openURL(const QUrl &url) override
+    {
+        Log::write(QStringLiteral("openURL %1").arg(url.toString()));
+        return false;
+    }
+
+private:
+    NotificationTypes m_types;
+    int m_badge = 0;
+};
+
 struct Services {
     QMutex mutex;
     std::shared_ptr<Clock> clock;
@@ -66,6 +114,10 @@ struct Services {
     std::shared_ptr<AnalyticsKit> analytics;
     std::shared_ptr<ScreenHost> screens;
     std::shared_ptr<PushLinkControl> push;
+    std::shared_ptr<PushKit> pushKit;
+    std::shared_ptr<SocialSignInKit> social;
+    std::shared_ptr<StoreVersionSource> store;
+    std::shared_ptr<SystemApplication> application;
 };
 Services &services()
 {
@@ -132,6 +184,27 @@ void Platform::setScreens(std::shared_ptr<ScreenHost> h) { put(services().screen
 PushLinkControl &Platform::pushLink() { return get(services().push, [] { return std::make_shared<NoPushLink>(); }); }
 void Platform::setPushLink(std::shared_ptr<PushLinkControl> l) { put(services().push, std::move(l)); }
 
+PushKit &Platform::pushKit() { return get(services().pushKit, [] { return std::make_shared<LoggingPushKit>(); }); }
+void Platform::setPushKit(std::shared_ptr<PushKit> k) { put(services().pushKit, std::move(k)); }
+
+SocialSignInKit &Platform::socialSignIn()
+{
+    return get(services().social, [] { return std::make_shared<NoSocialSignIn>(); });
+}
+void Platform::setSocialSignIn(std::shared_ptr<SocialSignInKit> k) { put(services().social, std::move(k)); }
+
+StoreVersionSource &Platform::storeVersion()
+{
+    return get(services().store, [] { return std::make_shared<NoStoreVersion>(); });
+}
+void Platform::setStoreVersion(std::shared_ptr<StoreVersionSource> s) { put(services().store, std::move(s)); }
+
+SystemApplication &Platform::application()
+{
+    return get(services().application, [] { return std::make_shared<HeadlessApplication>(); });
+}
+void Platform::setApplication(std::shared_ptr<SystemApplication> a) { put(services().application, std::move(a)); }
+
 void Platform::reset()
 {
     Services &s = services();
@@ -145,4 +218,8 @@ void Platform::reset()
     s.analytics.reset();
     s.screens.reset();
     s.push.reset();
+    s.pushKit.reset();
+    s.social.reset();
+    s.store.reset();
+    s.application.reset();
 }

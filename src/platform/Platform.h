@@ -6,9 +6,13 @@ class AnalyticsKit;
 class Clock;
 class CredentialStore;
 class HttpTransport;
+class PushKit;
 class PushLinkControl;
 class ScreenHost;
 class ShareKit;
+class SocialSignInKit;
+class StoreVersionSource;
+class SystemApplication;
 class UserDefaults;
 
 // The platform services of this run. The application installs the production
@@ -43,6 +47,18 @@ void setScreens(std::shared_ptr<ScreenHost> host);
 
 PushLinkControl &pushLink();
 void setPushLink(std::shared_ptr<PushLinkControl> link);
+
+PushKit &pushKit();
+void setPushKit(std::shared_ptr<PushKit> kit);
+
+SocialSignInKit &socialSignIn();
+void setSocialSignIn(std::shared_ptr<SocialSignInKit> kit);
+
+StoreVersionSource &storeVersion();
+void setStoreVersion(std::shared_ptr<StoreVersionSource> source);
+
+SystemApplication &application();
+void setApplication(std::shared_ptr<SystemApplication> app);
 
 // Drops every installed service (tests call it between cases).
 void reset();

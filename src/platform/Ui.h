@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 
 // An alert or action sheet as the application builds it; an AlertPresenter shows it.
@@ -84,6 +85,17 @@ public:
     virtual ~ShareKit() = default;
     virtual void setShareTitle(const QString &title) = 0;
     virtual void presentShareSheet(QObject *fromScreen, const ShareRequest &request) = 0;
+
+    // Set-up at launch: the kit's application key, the platforms' ids and
+    // secrets with the link their shares carry, and the targets hidden when
+    // their client application is not installed.
+    virtual void setAppKey(const QString &appKey) {}
+    virtual void setWXAppId(const QString &appId, const QString &appSecret, const QString &url) {}
+    virtual void setQQData(const QString &appId, const QString &appKey, const QString &url) {}
+    virtual void openNewSinaSSO(const QString &appKey, const QString &secret, const QString &redirectUrl) {}
+    virtual void hideNotInstalledPlatforms(const QStringList &targets) {}
+    // An address handed to the application: whether the kit handled it.
+    virtual bool handleOpenURL(const QUrl &url) { return false; }
 };
 
 class AnalyticsKit

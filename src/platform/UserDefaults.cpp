@@ -19,6 +19,7 @@ UserDefaults &UserDefaults::standard()
 
 QJsonValue UserDefaults::value(const QString &key) const
 {
+    QMutexLocker lock(&m_mutex);
     const QVariant raw = m_settings->value(key);
     if (!raw.isValid())
         return QJsonValue(QJsonValue::Undefined);
@@ -31,11 +32,13 @@ QJsonValue UserDefaults::value(const QString &key) const
 
 bool UserDefaults::contains(const QString &key) const
 {
+    QMutexLocker lock(&m_mutex);
     return m_settings->contains(key);
 }
 
 void UserDefaults::setValue(const QString &key, const QJsonValue &value)
 {
+    QMutexLocker lock(&m_mutex);
     if (value.isUndefined() || value.isNull()) {
         m_settings->remove(key);
         return;
@@ -46,6 +49,7 @@ void UserDefaults::setValue(const QString &key, const QJsonValue &value)
 
 void UserDefaults::remove(const QString &key)
 {
+    QMutexLocker lock(&m_mutex);
     m_settings->remove(key);
 }
 
@@ -61,10 +65,12 @@ bool UserDefaults::boolValue(const QString &key) const
 
 void UserDefaults::sync()
 {
+    QMutexLocker lock(&m_mutex);
     m_settings->sync();
 }
 
 QString UserDefaults::filePath() const
 {
+    QMutexLocker lock(&m_mutex);
     return m_settings->fileName();
 }

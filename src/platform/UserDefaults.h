@@ -1,5 +1,6 @@
 #pragma once
 #include <QJsonValue>
+#include <QMutex>
 #include <QString>
 #include <memory>
 
@@ -7,7 +8,7 @@ class QSettings;
 
 // The application's user defaults: a key → JSON value store kept in an INI file.
 // Values are stored as compact JSON text, so a number stays a number and an
-// object keeps its member types across runs.
+// object keeps its member types across runs. Safe to use from any thread.
 class UserDefaults
 {
 public:
@@ -26,5 +27,6 @@ public:
     QString filePath() const;
 
 private:
+    mutable QMutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
 };

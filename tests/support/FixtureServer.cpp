@@ -169,6 +169,10 @@ void FixtureServer::onReadyRead(QTcpSocket *socket)
         return;
     it->buffer += socket->readAll();
     for (;;) {
+        // A reply may close the socket and drop its entry: look it up afresh each round.
+        it = m_connections.find(socket);
+        if (it == m_connections.end())
+            return;
         QByteArray &buf = it->buffer;
         const int headerEnd = buf.indexOf("\r\n\r\n");
         if (headerEnd < 0)

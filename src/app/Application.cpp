@@ -1,0 +1,105 @@
+#include "Application.h"
+
+#include "AppDelegate.h"
+#include "LocalKits.h"
+#include "Log.h"
+#include "Platform.h"
+#include "QmlAlertPresenter.h"
+#include "QmlUi.h"
+#include "Settings.h"
+#include "Storyboard.h"
+#include "ViewController.h"
+#include "Window.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace {
+void installPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
+{
+    Platform::setAlerts(alerts);
+    Platform::setShareKit(std::make_shared<LocalShareKit>());
+    Platform::setAnalytics(std::make_shared<LocalAnalyticsKit>());
+    Platform::setPushKit(std::make_shared<LocalPushKit>());
+    Platform::setSocialSignIn(std::make_shared<LocalSocialSignInKit>());
+    Platform::setStoreVersion(std::make_shared<NetworkStoreVersionSource>());
+    const QString state = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(state);
+    Platform::setApplication(std::make_shared<LocalApplication>(state + QStringLiteral("/application.ini")));
+    Platform::setScreens(std::make_shared<WindowScreenHost>());
+}
+
+void chooseFont()
+{
+    const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
+    if (QFontDatabase::families().contains(cjk)) {
+        QFont font(cjk);
+        font.setPixelSize(14);
+        QGuiApplication::setFont(font);
+    }
+}
+}
+
+int UIApplicationMain(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Kwendalor"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Kwendalor"));
+    QGuiApplication::setApplicationVersion(AppDelegate::bundleShortVersionString());
+
+    const QStringList args = QGuiApplication::arguments();
+    const QString config = Settings::configPathFromArguments(args);
+    if (!config.isEmpty()) {
+        QString error;
+        if (!Settings::instance().loadFile(config, &error)) {
+            std::fprintf(stderr, "kwendalor: cannot read the settings %s: %s\n", qPrintable(config), qPrintable(error));
+            return 2;
+        }
+    } else {
+        Log::write(QStringLiteral("no settings file: run with --config FILE"));
+    }
+    chooseFont();
+
+    auto alerts = std::make_shared<QmlAlertPresenter>();
+    installPlatform(alerts);
+    auto ui = std::make_shared<QmlUi>(alerts.get());
+    ScreenViews::setFactory(ui);
+
+    int status = 0;
+    {
+        Window window;
+        window.setRootViewController(Storyboard::main().instantiateInitialViewController());
+        AppDelegate delegate;
+        delegate.window = &window;
+
+        if (args.contains(QStringLiteral("--quit-after-first-frame")))
+            QObject::connect(&window, &Window::firstFrameSwapped, &app, [] {
+                std::fputs("first-frame\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        QObject::connect(&delegate, &AppDelegate::launched, &window, [&window] { window.makeKeyAndVisible(); });
+        QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
+                         [&delegate, previous = Qt::ApplicationActive](Qt::ApplicationState state) mutable {
+                             const bool wasAway = previous == Qt::ApplicationHidden
+                                 || previous == Qt::ApplicationSuspended;
+                             if (wasAway && (state == Qt::ApplicationActive || state == Qt::ApplicationInactive))
+                                 delegate.applicationWillEnterForeground();
+                             previous = state;
+                         });
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                         [&delegate] { delegate.applicationWillTerminate(); });
+
+        delegate.application_didFinishLaunchingWithOptions({});
+        status = QGuiApplication::exec();
+    }
+    // The screens are gone; now the engine that drew them.
+    ScreenViews::setFactory(nullptr);
+    Platform::reset();
+    return status;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "LKViewController.h"
+
+#include <QQuickPaintedItem>
+
+// A tab root until the tab's own screen is registered: shows its title only.
+class LKTabPlaceholderViewController : public LKViewController
+{
+    Q_OBJECT
+public:
+    explicit LKTabPlaceholderViewController(const QString &tabTitle = {}, QObject *parent = nullptr);
+    void awakeFromNib() override;
+
+private:
+    QString m_tabTitle;
+};
+
+// Registered as "LKLoginTableViewController" until the account screens are:
+// says that signing in is not available yet and closes.
+class LKLoginPlaceholderViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit LKLoginPlaceholderViewController(QObject *parent = nullptr);
+    Q_INVOKABLE void close();
+};
+
+// Empty screens that only the storyboard could show; they carry no behaviour.
+class LKTextBookCollectionViewController : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString cellReuseIdentifier READ cellReuseIdentifier CONSTANT)
+public:
+    using ViewController::ViewController;
+    QString cellReuseIdentifier() const { return QStringLiteral("Cell"); }
+    Q_INVOKABLE int numberOfSections() const { return 0; }
+    Q_INVOKABLE int numberOfItemsInSection(int) const { return 0; }
+};
+
+class LKapicsViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+};
+
+// A small triangle: one closed path through (0, h), (w, h) and (w + 3, 0),
+// filled with the dark yellow of the palette, stroked with the clear colour.
+class LKSanjiaoxingView : public QQuickPaintedItem
+{
+    Q_OBJECT
+public:
+    explicit LKSanjiaoxingView(QQuickItem *parent = nullptr);
+    static QPolygonF trianglePath(double width, double height);
+    void paint(QPainter *painter) override;
+};

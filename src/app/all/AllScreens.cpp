@@ -1,0 +1,14 @@
+#include "AllScreens.h"
+
+#include "Storyboard.h"
+
+// Each library with screens adds its registration function here, e.g.
+//   #include "LearningScreens.h"   ...   registerLearningScreens();
+void registerAllScreens()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerAppScreens();
+}

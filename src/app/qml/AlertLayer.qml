@@ -1,0 +1,51 @@
+import QtQuick
+
+// The alerts on screen, over everything: the alert with buttons (the shared
+// alert with "确定", the update alert), the title-only alert on black that
+// fades by itself, and the action sheet from the bottom.
+Item {
+    id: layer
+
+    property QtObject presenter: null
+
+    Repeater {
+        model: layer.presenter ? layer.presenter.alerts : []
+        delegate: Item {
+            id: entry
+
+            required property QtObject modelData
+            readonly property QtObject alert: modelData.alert
+            readonly property bool sheet: modelData.actionSheet
+            readonly property bool fading: !sheet && modelData.buttons.length === 0
+
+            width: layer.width
+            height: layer.height
+
+            // Dimming, and no touch reaches the screens under an alert with buttons.
+            Rectangle {
+                anchors.fill: parent
+                visible: !entry.fading
+                color: "#66000000"
+                MouseArea { anchors.fill: parent }
+            }
+
+            AlertBox {
+                visible: !entry.sheet && !entry.fading
+                anchors.centerIn: parent
+                entry: entry.modelData
+            }
+
+            FadingAlert {
+                visible: entry.fading
+                anchors.centerIn: parent
+                alert: entry.alert
+            }
+
+            ActionSheet {
+                visible: entry.sheet
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                entry: entry.modelData
+            }
+        }
+    }
+}

@@ -1,0 +1,15 @@
+import QtQuick
+
+// A tab root until the tab's own screen exists: its title only.
+Rectangle {
+    id: root
+    required property QtObject controller
+    color: controller.viewBackgroundColor
+
+    Text {
+        anchors.centerIn: parent
+        text: root.controller.title
+        font.pixelSize: 24
+        color: "#666666"
+    }
+}
