@@ -239,8 +239,13 @@ void RVDownloadManager::deleteFile(const QString &url)
     const QString key = BookStorage::packageKey(url);
     {
         QMutexLocker lock(&m_lock);
-        if (std::shared_ptr<RVDownloadTask> task = m_tasks.take(key))
+        if (std::shared_ptr<RVDownloadTask> task = m_tasks.take(key)) {
             m_sessionModels.remove(task->identifier);
+            // A paused download's idle queue ends; a running one is left to run out
+            // (it finds no record at its end and reports nothing).
+            if (task->worker)
+                QMetaObject::invokeMethod(task->worker, &RVDownloadWorker::retire, Qt::QueuedConnection);
+        }
         const QString tablePath = BookStorage::totalLengthPath(booksFolder());
         if (QFileInfo::exists(tablePath)) {
             QMap<QString, qint64> table = BookStorage::readTotalLengthTable(tablePath);
@@ -399,6 +404,12 @@ void RVDownloadWorker::resume()
         startRequest();
 }
 
+void RVDownloadWorker::retire()
+{
+    if (!m_reply)
+        endQueue();
+}
+
 void RVDownloadWorker::suspend()
 {
     if (!m_reply)
@@ -431,6 +442,7 @@ void RVDownloadWorker::startRequest()
     request.setRawHeader("Range", QStringLiteral("bytes=%1-").arg(onDisk).toLatin1());
     // The bytes as stored: no transparent decompression, so sizes count package bytes.
     request.setRawHeader("Accept-Encoding", "identity");
+    ++m_generation;
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { onResponse(true); });
     connect(m_reply, &QNetworkReply::readyRead, this, &RVDownloadWorker::onData);
@@ -441,8 +453,17 @@ void RVDownloadWorker::refuse(const QString &why, bool mayAbort)
 {
     m_accepted = false;
     Log::write(QStringLiteral("download==>error:%1").arg(why));
-    if (mayAbort && m_reply)
-        m_reply->abort();  // ends in onFinished: state 3
+    if (!mayAbort || !m_reply)
+        return;
+    // Stopped once the reply's own signal has returned; it ends in onFinished: state 3.
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (m_reply && m_generation == generation)
+                m_reply->abort();
+        },
+        Qt::QueuedConnection);
 }
 
 void RVDownloadWorker::onResponse(bool mayAbort)

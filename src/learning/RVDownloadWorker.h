@@ -23,6 +23,8 @@ public slots:
     void resume();
     // Stops the running request quietly (a pause): nothing is reported.
     void suspend();
+    // Ends the queue of a download that was deleted while no request ran.
+    void retire();
 
 private:
     void startRequest();
@@ -43,6 +45,7 @@ private:
     QNetworkReply *m_reply = nullptr;
     std::shared_ptr<QFile> m_stream;
     qint64 m_total = 0;
+    quint64 m_generation = 0;  // counts requests
     bool m_responded = false;
     bool m_accepted = false;
     bool m_pausing = false;

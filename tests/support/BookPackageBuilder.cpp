@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
@@ -65,6 +66,20 @@ QByteArray BookPackageBuilder::picture(int width, int height, const QColor &colo
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QByteArray BookPackageBuilder::noisyPicture(int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000u);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -258,7 +273,7 @@ BookPackageBuilder BookPackageBuilder::standard(const QString &partid, const QSt
 {
     BookPackageBuilder b(partid, salt, password);
     b.bookRows = {{0.9, 5, QStringLiteral("first")}, {0.0, 7, QStringLiteral("语文 第二册")}};
-    b.pages = {{3, picture(64, 48, QColor(200, 30, 30)), QStringLiteral("three")},
+    b.pages = {{3, noisyPicture(64, 48, 3), QStringLiteral("three")},
                {1, QByteArray("this is no picture"), QStringLiteral("one")},
                {2, QVariant(), QStringLiteral("two")}};
 

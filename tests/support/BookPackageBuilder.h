@@ -72,6 +72,7 @@ public:
 
     static QString mediaFileName(const QString &mediaId, const QString &salt, const QString &partid);
     static QByteArray picture(int width, int height, const QColor &color);  // PNG
+    static QByteArray noisyPicture(int width, int height, quint32 seed);     // PNG that hardly compresses
     static QByteArray tone(int milliseconds);                                // WAV, 8 kHz mono
 
     // The book the reader's tests read: two book rows (the last with vhvalue 0), pages

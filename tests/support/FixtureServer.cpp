@@ -198,6 +198,11 @@ void FixtureServer::onReadyRead(QTcpSocket *socket)
         m_requests << req;
         respond(socket, req);
         emit requestReceived();
+        // Answering may have closed the connection (and dropped its entry), and
+        // listeners may have let new connections in: look the entry up again.
+        it = m_connections.find(socket);
+        if (it == m_connections.end())
+            return;
     }
 }
 
