@@ -21,15 +21,131 @@ namespace {
 // User-defaults key of the random identifier that stands in for the vendor id.
 const QString kVendorIdKey = QStringLiteral("LKDeviceVendorIdentifier");
 
-// Unicode general categories Cc and Cf.
-inline bool isControl(char32_t cp)
+// Unicode general categories Cc and Cf, as the platform's character tables say.
+bool isControlByCategory(char32_t cp)
 {
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
-        return true;
-    if (cp < 0xAD)
-        return false;
     const QChar::Category c = QChar::category(cp);
     return c == QChar::Other_Format || c == QChar::Other_Control;
+}
+
+// One bit per code point of the Basic Multilingual Plane, made once from the same tables.
+struct BmpControlTable {
+    quint64 bits[0x10000 / 64] = {};
+    BmpControlTable()
+    {
+        for (char32_t cp = 0; cp < 0x10000; ++cp)
+            if (isControlByCategory(cp))
+                bits[cp >> 6] |= quint64(1) << (cp & 63);
+    }
+};
+const BmpControlTable &bmpControls()
+{
+    static const BmpControlTable table;
+    return table;
+}
+
+// Tables of the deletion over UTF-8 bytes, made once from the table above so that
+// both forms of the deletion agree: which ASCII bytes stay, which lead bytes can
+// begin a control character at all, and the allowed range of each lead byte's
+// second byte (narrower after E0, ED, F0 and F4, which keeps out overlong forms,
+// surrogates and values beyond U+10FFFF).
+struct Utf8Tables {
+    quint8 asciiKeep[128];
+    bool mayControl[256] = {};
+    quint8 secondMin[256], secondMax[256];
+    const quint64 *bits;
+    Utf8Tables() : bits(bmpControls().bits)
+    {
+        for (int b = 0; b < 128; ++b)
+            asciiKeep[b] = !(b < 0x20 || b == 0x7F);
+        for (char32_t cp = 0x80; cp < 0x10000; ++cp)
+            if (isBmpControl(cp))
+                mayControl[cp < 0x800 ? 0xC0 | (cp >> 6) : 0xE0 | (cp >> 12)] = true;
+        for (int b = 0; b < 256; ++b) {
+            secondMin[b] = 0x80;
+            secondMax[b] = 0xBF;
+        }
+        secondMin[0xE0] = 0xA0;
+        secondMax[0xED] = 0x9F;
+        secondMin[0xF0] = 0x90;
+        secondMax[0xF4] = 0x8F;
+    }
+    bool isBmpControl(char32_t cp) const { return (bits[cp >> 6] >> (cp & 63)) & 1; }
+};
+const Utf8Tables &utf8Tables()
+{
+    static const Utf8Tables tables;
+    return tables;
+}
+
+// One pass over UTF-8 bytes from position i. Without Write it stops at the first
+// control character (returns the position after it, its start in *controlStart)
+// or returns n when there is none (leaving *controlStart as it was). With Write every character is copied to out
+// at w and a control character is taken back at once; it returns the length
+// written. Both return -1 for malformed UTF-8.
+template <bool Write>
+qsizetype deleteControls(const unsigned char *p, qsizetype n, qsizetype i, char *out, qsizetype w,
+                         qsizetype *controlStart)
+{
+    const Utf8Tables &t = utf8Tables();
+    while (i < n) {
+        const unsigned b = p[i];
+        qsizetype len;
+        bool control;
+        if (b < 0x80) {
+            if constexpr (Write) {
+                out[w] = char(b);
+                w += t.asciiKeep[b];
+                ++i;
+                continue;
+            }
+            len = 1;
+            control = !t.asciiKeep[b];
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            if (i + 2 >= n)
+                return -1;
+            const unsigned b1 = p[i + 1], b2 = p[i + 2];
+            if (b1 < t.secondMin[b] || b1 > t.secondMax[b] || (b2 & 0xC0) != 0x80)
+                return -1;
+            len = 3;
+            control = t.mayControl[b] && t.isBmpControl(((b & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            if (i + 1 >= n)
+                return -1;
+            const unsigned b1 = p[i + 1];
+            if ((b1 & 0xC0) != 0x80)
+                return -1;
+            len = 2;
+            control = t.mayControl[b] && t.isBmpControl(((b & 0x1F) << 6) | (b1 & 0x3F));
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            if (i + 3 >= n)
+                return -1;
+            const unsigned b1 = p[i + 1], b2 = p[i + 2], b3 = p[i + 3];
+            if (b1 < t.secondMin[b] || b1 > t.secondMax[b] || (b2 & 0xC0) != 0x80 || (b3 & 0xC0) != 0x80)
+                return -1;
+            len = 4;
+            control = isControlByCategory(((b & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F));
+        } else {
+            return -1;
+        }
+        if constexpr (Write) {
+            std::memcpy(out + w, p + i, size_t(len));
+            if (!control)
+                w += len;
+        } else if (control) {
+            *controlStart = i;
+            return i + len;
+        }
+        i += len;
+    }
+    return Write ? w : n;
+}
+
+inline bool isControl(char32_t cp)
+{
+    if (cp < 0x10000)
+        return (bmpControls().bits[cp >> 6] >> (cp & 63)) & 1;
+    return isControlByCategory(cp);
 }
 
 // Splits "type/subtype; charset=x" into the lower-case media type and charset.
@@ -316,57 +432,22 @@ QByteArray LKKDLAPI::removeUnescapedCharacterUtf8(const QByteArray &utf8)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.constData());
     const qsizetype n = utf8.size();
-    QByteArray out;
-    char *dst = nullptr;
-    qsizetype from = 0;  // start of the span not yet copied
-    qsizetype i = 0;
-    auto drop = [&](qsizetype at, qsizetype len) {
-        if (!dst) {
-            out.resize(n);
-            dst = out.data();
+    qsizetype first = -1;
+    const qsizetype after = deleteControls<false>(p, n, 0, nullptr, 0, &first);
+    if (after >= 0 && first < 0)
+        return utf8;  // nothing to delete: no copy
+    if (after >= 0) {
+        QByteArray out(n, Qt::Uninitialized);
+        std::memcpy(out.data(), p, size_t(first));
+        const qsizetype written = deleteControls<true>(p, n, after, out.data(), first, nullptr);
+        if (written >= 0) {
+            out.truncate(written);
+            return out;
         }
-        std::memcpy(dst, p + from, size_t(at - from));
-        dst += at - from;
-        from = at + len;
-    };
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            if (b < 0x20 || b == 0x7F)
-                drop(i, 1);
-            ++i;
-            continue;
-        }
-        // A strictly valid multi-byte sequence, or the text goes the decoding way,
-        // which replaces malformed bytes as the platform decoder does.
-        char32_t cp;
-        int len;
-        auto cont = [&](qsizetype k) { return k < n && (p[k] & 0xC0) == 0x80; };
-        if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
-            cp = (char32_t(b & 0x1F) << 6) | (p[i + 1] & 0x3F);
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)
-                   && !(b == 0xE0 && p[i + 1] < 0xA0) && !(b == 0xED && p[i + 1] > 0x9F)) {
-            cp = (char32_t(b & 0x0F) << 12) | (char32_t(p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
-            len = 3;
-        } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)
-                   && !(b == 0xF0 && p[i + 1] < 0x90) && !(b == 0xF4 && p[i + 1] > 0x8F)) {
-            cp = (char32_t(b & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12) | (char32_t(p[i + 2] & 0x3F) << 6)
-                | (p[i + 3] & 0x3F);
-            len = 4;
-        } else {
-            return removeUnescapedCharacter(QString::fromUtf8(utf8)).toUtf8();
-        }
-        if (isControl(cp))
-            drop(i, len);
-        i += len;
     }
-    if (!dst)
-        return utf8;
-    std::memcpy(dst, p + from, size_t(n - from));
-    dst += n - from;
-    out.truncate(dst - out.constData());
-    return out;
+    // Malformed UTF-8: the text goes the decoding way, which replaces malformed
+    // bytes exactly as the platform decoder does.
+    return removeUnescapedCharacter(QString::fromUtf8(utf8)).toUtf8();
 }
 
 QString LKKDLAPI::uuid()
