@@ -1,5 +1,6 @@
 #include "LKModelView.h"
 
+#include "LKColor.h"
 #include "LKSqlParserPages.h"
 #include "Log.h"
 #include "PageCommandEngine.h"
@@ -94,7 +95,7 @@ double measureHehe(const QFont &font, double size, double width, Qt::Alignment a
 
 QColor elementColor(const QString &text)
 {
-    return LKModelView::colorWithHexString(text);
+    return LKColor::colorWithHexString(text);
 }
 }
 
@@ -166,25 +167,6 @@ bool LKElementItem::isHotSpot() const
 }
 
 // ---------------------------------------------------------------------------
-
-QColor LKModelView::colorWithHexString(const QString &text)
-{
-    QString s = text.trimmed().toUpper();
-    if (s.size() <= 5)
-        return QColor(Qt::transparent);
-    if (s.startsWith(QLatin1String("0X")))
-        s = s.mid(2);
-    if (s.startsWith(QLatin1Char('#')))
-        s = s.mid(1);
-    if (s.size() != 8)
-        return QColor(Qt::transparent);
-    auto pair = [&](int i) {
-        bool ok = false;
-        const int v = s.mid(i * 2, 2).toInt(&ok, 16);
-        return ok ? v : 0;  // a pair that is no hexadecimal number reads as 0
-    };
-    return QColor(pair(1), pair(2), pair(3), pair(0));
-}
 
 double LKModelView::fontSize(int vswidth, double screenWidth)
 {

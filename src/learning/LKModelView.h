@@ -121,8 +121,6 @@ public:
     // enclosing element with a script of its own; empty when none.
     static QString hotSpotScriptAt(QQuickItem *root, const QPointF &point);
 
-    // Colour of a page element: eight hexadecimal digits, alpha first.
-    static QColor colorWithHexString(const QString &text);
     // Point size of a text element's font: (vswidth / 2, cut toward zero) * W / 500.
     static double fontSize(int vswidth, double screenWidth);
 };

@@ -206,26 +206,6 @@ private slots:
         QCOMPARE(item(10)->layer()->fittedPixelSize(), 0.0);
     }
 
-    void colours_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QColor>("colour");
-        const QColor green(0x1C, 0xAE, 0x49);
-        QTest::newRow("#") << "#FF1CAE49" << green;
-        QTest::newRow("0X, lower case") << "0Xff1cae49" << green;
-        QTest::newRow("blanks and line end") << "  ff1cae49\n" << green;
-        QTest::newRow("alpha first") << "801CAE49" << QColor(0x1C, 0xAE, 0x49, 0x80);
-        QTest::newRow("short") << "abc" << QColor(Qt::transparent);
-        QTest::newRow("seven digits") << "FF1CAE4" << QColor(Qt::transparent);
-        QTest::newRow("empty") << "" << QColor(Qt::transparent);
-    }
-    void colours()
-    {
-        QFETCH(QString, text);
-        QFETCH(QColor, colour);
-        QCOMPARE(LKModelView::colorWithHexString(text), colour);
-    }
-
     void taps()
     {
         // On a child without a script: the enclosing hot spot's script.
