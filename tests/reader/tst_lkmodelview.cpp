@@ -235,6 +235,24 @@ private slots:
         QVERIFY(LKModelView::hitTest(root.get(), topEnd));
     }
 
+    void pictureCache()
+    {
+        // A picture decoded once is handed out again, also when its file has gone;
+        // one larger than the cache's limit is handed out but not kept.
+        LKPictureCache cache;
+        LKPictureCache tiny(16);
+        QCOMPARE(cache.picture(*parser, 7).size(), QSize(20, 10));
+        QCOMPARE(tiny.picture(*parser, 7).size(), QSize(20, 10));
+        const QString path = parser->mediaFilePath("7");
+        QVERIFY(QFile::rename(path, path + ".away"));
+        QCOMPARE(cache.picture(*parser, 7).size(), QSize(20, 10));
+        QVERIFY(tiny.picture(*parser, 7).isNull());
+        QVERIFY(cache.picture(*parser, 99).isNull());  // no such file
+        cache.clear();
+        QVERIFY(cache.picture(*parser, 7).isNull());
+        QVERIFY(QFile::rename(path + ".away", path));
+    }
+
     void tapsPostTheirScript()
     {
         QObject observer;

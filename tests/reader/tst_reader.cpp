@@ -3,6 +3,7 @@
 #include "EngineFakes.h"
 #include "FixtureServer.h"
 #include "JsonValue.h"
+#include "LKMoviePlayerViewController.h"
 #include "LKSqlParserPages.h"
 #include "LKModels.h"
 #include "NavigationController.h"
@@ -258,6 +259,32 @@ private slots:
         NotificationCenter::defaultCenter().post("pageContent", "音频(5,播放)");
         NotificationCenter::defaultCenter().post("pageController", "跳转(1)");
         QVERIFY(journal.isEmpty());
+    }
+
+    void movieInTheFullScreenPlayer()
+    {
+        // The production player: a full-screen screen presented over the reader;
+        // the queue goes on after the movie's line once it has closed.
+        ContentViewController::setDefaultPlayers(sounds, nullptr);
+        PageAppViewController *reader = open(install("15", 2));
+        ContentViewController *page = reader->currentPage();
+        const QString file = LKSqlParserPages::sharedSqlParser().mediaFilePath("30");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not really a movie");
+        }
+        NotificationCenter::defaultCenter().post("pageContent", "视频(30)" + CRLF + "显示关(10)");
+        auto *player = qobject_cast<LKMoviePlayerViewController *>(window->presentedViewControllers().value(0));
+        QVERIFY(player);
+        QCOMPARE(player->source(), QUrl::fromLocalFile(file + ".mp4"));
+        QVERIFY(!page->isOnScreen());  // covered: taps do not reach it
+        QVERIFY(element(page, 10)->isVisible());
+        player->finish();
+        QVERIFY(window->presentedViewControllers().isEmpty());
+        QVERIFY(page->isOnScreen());
+        QVERIFY(!element(page, 10)->isVisible());
+        QCOMPARE(page->engine()->state(), PageCommandEngine::State::Idle);
     }
 
     void aPartWithoutPages()
