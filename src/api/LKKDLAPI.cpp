@@ -80,9 +80,9 @@ const Utf8Tables &utf8Tables()
 
 // One pass over UTF-8 bytes from position i. Without Write it stops at the first
 // control character (returns the position after it, its start in *controlStart)
-// or returns n when there is none (leaving *controlStart as it was). With Write every character is copied to out
-// at w and a control character is taken back at once; it returns the length
-// written. Both return -1 for malformed UTF-8.
+// or returns n when there is none (leaving *controlStart as it was). With Write
+// every character is copied to out at w and a control character is taken back at
+// once; it returns the length written. Both return -1 for malformed UTF-8.
 template <bool Write>
 qsizetype deleteControls(const unsigned char *p, qsizetype n, qsizetype i, char *out, qsizetype w,
                          qsizetype *controlStart)
@@ -219,17 +219,17 @@ LKKDLAPI::HttpManager::Outcome LKKDLAPI::HttpManager::readText(const QByteArray 
     QByteArray mime, charset;
     splitContentType(contentType, &mime, &charset);
     QByteArray cleaned;
-    std::optional<QStringConverter::Encoding> encoding;
-    if (!charset.isEmpty())
-        encoding = QStringConverter::encodingForName(charset.constData());
-    if (!encoding || *encoding == QStringConverter::Utf8) {
-        // UTF-8, named or by default (also for a character set the platform does not know).
-        cleaned = removeUnescapedCharacterUtf8(body);
-    } else {
-        QStringDecoder decoder(*encoding);
-        const QString text = decoder.decode(body);
-        cleaned = removeUnescapedCharacter(text).toUtf8();
+    bool utf8 = charset.isEmpty() || QStringConverter::encodingForName(charset.constData()) == QStringConverter::Utf8;
+    if (!utf8) {
+        // Any character set the platform knows (GBK, Big5, ... through its converters).
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            cleaned = removeUnescapedCharacter(decoder.decode(body)).toUtf8();
+        else
+            utf8 = true;  // one it does not know reads as UTF-8
     }
+    if (utf8)
+        cleaned = removeUnescapedCharacterUtf8(body);
     Outcome o;
     o.ok = true;
     const QJsonDocument doc = QJsonDocument::fromJson(cleaned);

@@ -229,15 +229,25 @@ void ViewController::showViewController(ViewController *vc, QObject *)
         presentViewController(vc, true);
 }
 
+const ViewController *ViewController::hierarchyRoot() const
+{
+    const ViewController *root = this;
+    while (root->m_parentVC)
+        root = root->m_parentVC;
+    return root;
+}
+
+ViewController *ViewController::hierarchyRoot()
+{
+    return const_cast<ViewController *>(std::as_const(*this).hierarchyRoot());
+}
+
 void ViewController::presentViewController(ViewController *vc, bool animated, std::function<void()> completion)
 {
     if (!vc)
         return;
     // Full-screen presentation: from the root of this screen's hierarchy.
-    ViewController *base = this;
-    while (base->m_parentVC)
-        base = base->m_parentVC;
-    presentFrom(base, vc, animated, std::move(completion));
+    presentFrom(hierarchyRoot(), vc, animated, std::move(completion));
 }
 
 void ViewController::presentFrom(ViewController *base, ViewController *vc, bool animated,
@@ -267,7 +277,8 @@ void ViewController::presentFrom(ViewController *base, ViewController *vc, bool 
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
-    ViewController *target = m_presented ? m_presented.data() : (m_presenting ? this : nullptr);
+    ViewController *root = hierarchyRoot();
+    ViewController *target = root->m_presented ? root->m_presented.data() : (root->m_presenting ? root : nullptr);
     if (!target) {
         if (completion)
             completion();
@@ -328,9 +339,7 @@ void ViewController::navigateBack()
         return;
     }
     // The root screen of a presented stack closes the presentation.
-    ViewController *root = this;
-    while (root->m_parentVC)
-        root = root->m_parentVC;
+    ViewController *root = hierarchyRoot();
     if (root->m_presenting)
         root->dismissViewControllerAnimated(true);
 }

@@ -194,8 +194,10 @@ public:
     ViewController *parentViewController() const;
     NavigationController *navigationController() const;  // nearest navigation controller holding it
     TabBarController *tabBarController() const;          // nearest tab bar controller holding it
-    ViewController *presentingViewController() const { return m_presenting; }
-    ViewController *presentedViewController() const { return m_presented; }
+    // Presentations belong to the root of a hierarchy (the window's root screen
+    // or a presented screen): every screen inside it answers for its root.
+    ViewController *presentingViewController() const { return hierarchyRoot()->m_presenting; }
+    ViewController *presentedViewController() const { return hierarchyRoot()->m_presented; }
 
     // ---- moving between screens ----
     // Pushes onto the navigation controller holding this screen, or presents
@@ -204,8 +206,8 @@ public:
     // Full-screen presentation over everything from the root of this screen's
     // hierarchy; a screen that already presents one ignores a second (logged).
     void presentViewController(ViewController *vc, bool animated = true, std::function<void()> completion = {});
-    // Dismisses what this screen presented or, when it presents nothing, this
-    // screen itself from its presenter.
+    // Dismisses what this screen's hierarchy presented or, when it presents
+    // nothing, the presented hierarchy this screen is in.
     void dismissViewControllerAnimated(bool animated = true, std::function<void()> completion = {});
     // Storyboard transitions from this screen's class (see Storyboard::registerSegue).
     void performSegueWithIdentifier(const QString &identifier, QObject *sender = nullptr);
@@ -251,6 +253,8 @@ private:
     QObject *navigationItemObject() const { return m_navigationItem; }
     QObject *tabBarItemObject() const { return m_tabBarItem; }
     void presentFrom(ViewController *base, ViewController *vc, bool animated, std::function<void()> completion);
+    const ViewController *hierarchyRoot() const;
+    ViewController *hierarchyRoot();
 
     enum Appearance { Disappeared, Appearing, Appeared, Disappearing };
     QString m_title;

@@ -221,9 +221,10 @@ const QStringList &LKUtileClass::lookupListKeys()
 
 void LKUtileClass::saveAppInitWithInitDic(const QJsonObject &answer)
 {
-    if (answer.contains(kSocketKey))
+    // A member of the wrong type counts as absent (a null "user" must not sign anybody out).
+    if (answer.value(kSocketKey).isObject())
         saveSocketWithDic(answer.value(kSocketKey).toObject());
-    if (answer.contains(QStringLiteral("user")))
+    if (answer.value(QStringLiteral("user")).isObject())
         saveUserInformationWithUserDic(answer.value(QStringLiteral("user")).toObject());
     for (const QString &key : lookupListKeys()) {
         const QJsonValue list = answer.value(key);

@@ -11,6 +11,7 @@
 #include "Storyboard.h"
 #include "Window.h"
 
+#include <QDirIterator>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -33,14 +34,18 @@ void catchQmlMessages(QtMsgType type, const QMessageLogContext &context, const Q
         g_previous(type, context, message);
 }
 
-// Draws the window once, so every binding of what it shows is evaluated.
-void render(Window &window)
+// Draws the window once, so every binding of what it shows is evaluated. With
+// KW_SMOKE_GRAB_DIR set, named frames are saved there to be looked at.
+void render(Window &window, const QString &name = {})
 {
     QQuickWindow *w = window.quickWindow();
     QVERIFY(w);
     QCoreApplication::processEvents();
     const QImage frame = w->grabWindow();
     QVERIFY(!frame.isNull());
+    const QString dir = qEnvironmentVariable("KW_SMOKE_GRAB_DIR");
+    if (!dir.isEmpty() && !name.isEmpty())
+        frame.save(dir + "/" + name + ".png");
 }
 }
 
@@ -95,6 +100,42 @@ private slots:
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
 
+    // Shared components too: every QML file of every library's module.
+    void everyQmlFileOfTheModulesCompiles()
+    {
+        int files = 0;
+        QDirIterator it(":/Kwendalor", {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QUrl url("qrc" + it.next());
+            QQmlComponent c(ui->engine(), url, QQmlComponent::PreferSynchronous);
+            QVERIFY2(c.isReady(), qPrintable(c.errorString()));
+            ++files;
+        }
+        QVERIFY(files >= 10);
+        QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
+    }
+
+    void sharedPiecesDraw()
+    {
+        QQmlComponent c(ui->engine());
+        c.setData("import QtQuick\n"
+                  "import Kwendalor.App\n"
+                  "import Kwendalor.Core\n"
+                  "Item {\n"
+                  "    width: 200; height: 100\n"
+                  "    RemoteImage { width: 120; height: 90; source: 'http://127.0.0.1:9/none.png' }\n"
+                  "    LKSanjiaoxingView { x: 150; width: 10; height: 6 }\n"
+                  "    Rectangle { width: 10; height: 10; color: LKColor.colorWithHexString('#FF1CAE49') }\n"
+                  "}\n",
+                  QUrl("qrc:/smoke/Shared.qml"));
+        std::unique_ptr<QObject> object(c.create());
+        QVERIFY2(object, qPrintable(c.errorString()));
+        qobject_cast<QQuickItem *>(object.get())->setParentItem(window->quickWindow()->contentItem());
+        render(*window, "shared");
+        object.reset();
+        QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
+    }
+
     void theWindowShowsTheTabsAndTurnsTheCube()
     {
         render(*window);
@@ -111,6 +152,28 @@ private slots:
         env->clock->advance(LKTabBarController::rotationDuration());
         render(*window);
         QCOMPARE(tabs->selectedIndex(), 1);
+        QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
+    }
+
+    void aDragAcrossATabRootTurnsToTheNextTab()
+    {
+        render(*window);
+        auto *tabs = qobject_cast<LKTabBarController *>(window->rootViewController());
+        const int from = tabs->selectedIndex();
+        QQuickWindow *w = window->quickWindow();
+        QPoint p(300, 300);
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        for (int i = 0; i < 10; ++i) {
+            p.rx() -= 20;
+            QTest::mouseMove(w, p);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+        QVERIFY(tabs->isRotating());
+        QCOMPARE(tabs->rotationTarget(), tabs->viewControllers().at(from + 1));
+        render(*window, "cube");
+        env->clock->advance(LKTabBarController::rotationDuration());
+        QCOMPARE(tabs->selectedIndex(), from + 1);
+        render(*window);
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
 
@@ -136,7 +199,7 @@ private slots:
             screen->setHidesBottomBarWhenPushed(true);
             nav->pushViewController(screen, false);
         }
-        render(*window);
+        render(*window, identifier);
         QVERIFY2(screen->isViewLoaded() && screen->viewIfLoaded(), qPrintable(identifier + " has no view"));
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
@@ -144,7 +207,7 @@ private slots:
     void alertsOfEveryKindDraw()
     {
         LKUtileClass::defaultAlertViewWithMessage("网络不通，请检查网络", [](AlertView *a) { a->show(); });
-        render(*window);
+        render(*window, "alert");
         LKUtileClass::defaultNobuttonAlertWithMessage("已发送好友请求");
         render(*window);
         env->clock->advance(3000);  // half faded
@@ -153,8 +216,25 @@ private slots:
             a->setTitle("选择图片");
             a->show();
         });
-        render(*window);
+        render(*window, "sheet");
         QCOMPARE(alerts->entries().size(), 3);
+        // Each kind is drawn inside the window: the alert in the middle, the sheet at the bottom.
+        const QRectF screen(0, 0, 375, 667);
+        auto placeOf = [&](const QString &name) {
+            QRectF shown;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (item->objectName() == name && item->isVisible())
+                    shown = item->mapRectToScene(item->boundingRect());
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(window->quickWindow()->contentItem());
+            return shown;
+        };
+        const QRectF box = placeOf("alertBox"), fading = placeOf("fadingAlert"), sheet = placeOf("actionSheet");
+        QVERIFY(!box.isEmpty() && screen.contains(box) && qAbs(box.center().y() - screen.center().y()) < 1);
+        QVERIFY(!fading.isEmpty() && screen.contains(fading));
+        QVERIFY(!sheet.isEmpty() && screen.contains(sheet) && qAbs(sheet.bottom() - screen.bottom()) < 1);
         env->clock->advance(1000);  // the fading alert has gone
         QCOMPARE(alerts->entries().size(), 2);
         for (AlertEntry *e : alerts->entries())
@@ -164,6 +244,7 @@ private slots:
         // The share sheet of the "分享" button.
         Platform::setShareKit(std::make_shared<LocalShareKit>());
         LKUtileClass::shareApp();
+        render(*window, "share");
         QCOMPARE(alerts->entries().size(), 1);
         render(*window);
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));

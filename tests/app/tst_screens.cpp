@@ -217,6 +217,17 @@ private slots:
         QVERIFY(window->presentedViewControllers().isEmpty());
         flushDeletes();
         QVERIFY(!modal);
+
+        // A screen inside a presented navigation controller dismisses the whole presentation.
+        auto *inner = new Probe("inner");
+        QPointer<NavigationController> sheet = new NavigationController(inner);
+        nav->topViewController()->presentViewController(sheet);
+        QCOMPARE(inner->presentingViewController(), nav);
+        QCOMPARE(nav->topViewController()->presentedViewController(), sheet.data());
+        inner->dismissViewControllerAnimated();
+        QVERIFY(!nav->presentedViewController());
+        flushDeletes();
+        QVERIFY(!sheet);
     }
 
     void storyboardMakesScreensAndRunsSegues()

@@ -363,6 +363,9 @@ private slots:
                                      << true << QString("pqr");
         QTest::newRow("ISO-8859-1 charset") << QByteArray("text/html; charset=ISO-8859-1")
                                             << QByteArray("{\"state\":1,\"name\":\"caf\xe9\"}") << true << QString("café");
+        QTest::newRow("GBK charset") << QByteArray("text/html; charset=GBK")
+                                     << QByteArray("{\"state\":1,\"name\":\"\xD6\xD0\r\n\xCE\xC4\"}") << true
+                                     << QString("中文");
         QTest::newRow("UTF-16 charset") << QByteArray("application/json; charset=utf-16le")
                                         << utf16le(QString("{\"state\":1,\"name\":\"é\n\"}"))
                                         << true << QString("é");
@@ -440,8 +443,19 @@ private slots:
             QCOMPARE(LKKDLAPI::removeUnescapedCharacter(s), expected);
             QCOMPARE(LKKDLAPI::removeUnescapedCharacterUtf8(s.toUtf8()), expected.toUtf8());
         }
-        // Malformed UTF-8 takes the decoding way.
-        const QByteArray bad("a\xc0\xaf\n\xed\xa0\x80z\xf4\x90\x80\x80");
+        // Random bytes, well-formed UTF-8 or not: the deletion over bytes equals the
+        // deletion over the text the platform decodes from them (malformed bytes are
+        // replaced there, so nothing malformed may pass as well-formed).
+        const unsigned char bytes[] = {'a', '\n', 0x1F, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xAD, 0xBF, 0xC0, 0xC1,
+                                       0xC2, 0xDF, 0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
+        for (int round = 0; round < 20000; ++round) {
+            QByteArray b;
+            const int n = rng.bounded(0, 8);
+            for (int i = 0; i < n; ++i)
+                b += char(bytes[rng.bounded(int(std::size(bytes)))]);
+            QCOMPARE(LKKDLAPI::removeUnescapedCharacterUtf8(b), referenceRemoval(QString::fromUtf8(b)).toUtf8());
+        }
+        const QByteArray bad("a\xc0\xaf\n\xed\xa0\x80z\xf4\x90\x80\x80\xe4\xb8");
         QCOMPARE(LKKDLAPI::removeUnescapedCharacterUtf8(bad), referenceRemoval(QString::fromUtf8(bad)).toUtf8());
     }
 

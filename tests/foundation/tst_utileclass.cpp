@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
 QByteArray fileBytes(const UserDefaults &d)
 {
@@ -46,6 +48,12 @@ class TestUtileClass : public QObject
     std::unique_ptr<TestEnvironment> env;
 
 private slots:
+    void initTestCase()
+    {
+        // The dates below are those of the device's zone Asia/Shanghai (ctest sets it too).
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+    }
     void init() { env = std::make_unique<TestEnvironment>(QJsonObject{{"csScrollImages", QJsonArray{"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"}}}); }
     void cleanup()
     {
@@ -151,12 +159,15 @@ private slots:
         QVERIFY(fileBytes(*env->defaults).contains("book_class"));
         QCOMPARE(LKUtileClass::newsDic()->size(), 1);
 
-        // A later answer without "news_class" (or with it in the wrong form), without
-        // "socket" and "user": the list goes, the push link and the user stay.
+        // A later answer without "news_class" (or with a list in the wrong form), and
+        // with "socket" and "user" that are no objects: the list goes, the push link
+        // and the user stay.
         env->push->calls.clear();
         answer = startupAnswer();
         answer.remove("news_class");
         answer.insert("video_class", "not a list");
+        answer.insert("user", QJsonValue());
+        answer.insert("socket", "none");
         LKUtileClass::saveAppInitWithInitDic(answer);
         QVERIFY(!LKUtileClass::newsDic());
         QVERIFY(!LKUtileClass::videoDic());

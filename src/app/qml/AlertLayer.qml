@@ -4,12 +4,12 @@ import QtQuick
 // alert with "确定", the update alert), the title-only alert on black that
 // fades by itself, and the action sheet from the bottom.
 Item {
-    id: layer
+    id: alertLayer
 
     property QtObject presenter: null
 
     Repeater {
-        model: layer.presenter ? layer.presenter.alerts : []
+        model: alertLayer.presenter ? alertLayer.presenter.alerts : []
         delegate: Item {
             id: entry
 
@@ -18,8 +18,8 @@ Item {
             readonly property bool sheet: modelData.actionSheet
             readonly property bool fading: !sheet && modelData.buttons.length === 0
 
-            width: layer.width
-            height: layer.height
+            width: alertLayer.width
+            height: alertLayer.height
 
             // Dimming, and no touch reaches the screens under an alert with buttons.
             Rectangle {
@@ -30,18 +30,21 @@ Item {
             }
 
             AlertBox {
+                objectName: "alertBox"
                 visible: !entry.sheet && !entry.fading
                 anchors.centerIn: parent
                 entry: entry.modelData
             }
 
             FadingAlert {
+                objectName: "fadingAlert"
                 visible: entry.fading
                 anchors.centerIn: parent
                 alert: entry.alert
             }
 
             ActionSheet {
+                objectName: "actionSheet"
                 visible: entry.sheet
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 entry: entry.modelData

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""The sample server: routing by action and page, refusals, static files with ranges."""
+import http.client
+import importlib.util
+import json
+import os
+import tempfile
+import threading
+import unittest
+from http.server import ThreadingHTTPServer
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.environ.get('KW_SAMPLE_SERVER',
+                        os.path.join(HERE, '..', '..', 'tools', 'sample-server', 'sample_server.py'))
+loader_spec = importlib.util.spec_from_file_location('sample_server', SCRIPT)
+sample_server = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(sample_server)
+
+
+def write(path, content):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(content if isinstance(content, bytes) else json.dumps(content, ensure_ascii=False).encode('utf-8'))
+
+
+class SampleServerTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        root = cls.tmp.name
+        answers = os.path.join(root, 'answers')
+        write(os.path.join(answers, 'index.json'), {
+            'pagedBy': {'ask_list': 'start', 'my_chat_list': 'first'},
+            'otherwise': {'state': 1, 'result': '', 'list': []}})
+        write(os.path.join(answers, 'app_init.json'), {'state': 1, 'result': '成功'})
+        write(os.path.join(answers, 'ask_list.0.json'), {'state': 1, 'list': [{'askid': '1'}]})
+        write(os.path.join(answers, 'ask_list.10.json'), {'state': 1, 'list': [{'askid': '11'}]})
+        write(os.path.join(answers, 'my_chat_list.803.json'), {'state': 1, 'list': [{'id': '800'}]})
+        write(os.path.join(root, 'secret.json'), {'state': 1, 'result': 'outside'})
+        write(os.path.join(root, 'static', 'books', 'part.zip'), bytes(range(100)))
+        cls.server = ThreadingHTTPServer(('127.0.0.1', 0), sample_server.make_handler(root, '2.0', True))
+        cls.thread = threading.Thread(target=cls.server.serve_forever, daemon=True)
+        cls.thread.start()
+        cls.port = cls.server.server_port
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        cls.tmp.cleanup()
+
+    def request(self, method, path, body=None, headers=None):
+        conn = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        conn.request(method, path, body=body, headers=headers or {})
+        response = conn.getresponse()
+        data = response.read()
+        conn.close()
+        return response, data
+
+    def post(self, body):
+        raw = body if isinstance(body, bytes) else json.dumps(body).encode('utf-8')
+        response, data = self.request('POST', '/api', raw, {'Content-Type': 'application/json'})
+        self.assertEqual(response.status, 200)
+        self.assertTrue(response.getheader('Content-Type').startswith('application/json'))
+        return json.loads(data.decode('utf-8'))
+
+    def test_actions_and_pages(self):
+        cases = [
+            ({'action': 'app_init', 'appkey': 'K'}, {'state': 1, 'result': '成功'}),
+            ({'action': 'ask_list', 'start': 0}, {'state': 1, 'list': [{'askid': '1'}]}),
+            ({'action': 'ask_list', 'start': '10'}, {'state': 1, 'list': [{'askid': '11'}]}),
+            ({'action': 'ask_list', 'start': 10.0}, {'state': 1, 'list': [{'askid': '11'}]}),
+            ({'action': 'ask_list', 'start': 20}, {'state': 1, 'result': '', 'list': []}),
+            ({'action': 'ask_list'}, {'state': 1, 'result': '', 'list': []}),
+            ({'action': 'my_chat_list', 'first': 803}, {'state': 1, 'list': [{'id': '800'}]}),
+        ]
+        for body, expected in cases:
+            with self.subTest(body=body):
+                self.assertEqual(self.post(body), expected)
+
+    def test_refusals(self):
+        for body in [{'action': 'no_such_action'}, {'action': '../secret'}, {'action': 5}, {'start': 0},
+                     [1, 2], b'not json', {'action': 'ask_list/../../secret'}]:
+            with self.subTest(body=body):
+                answer = self.post(body)
+                self.assertEqual(answer['state'], 0)
+                self.assertTrue(answer['result'])
+        # A page value cannot leave the answers folder either.
+        self.assertEqual(self.post({'action': 'ask_list', 'start': '../../secret'})['list'], [])
+
+    def test_static_files_and_ranges(self):
+        response, data = self.request('GET', '/static/books/part.zip')
+        self.assertEqual((response.status, data), (200, bytes(range(100))))
+        response, data = self.request('GET', '/static/books/part.zip', headers={'Range': 'bytes=40-'})
+        self.assertEqual((response.status, data), (206, bytes(range(40, 100))))
+        self.assertEqual(response.getheader('Content-Range'), 'bytes 40-99/100')
+        response, data = self.request('GET', '/static/books/part.zip', headers={'Range': 'bytes=10-19'})
+        self.assertEqual((response.status, data), (206, bytes(range(10, 20))))
+        response, _ = self.request('GET', '/static/books/part.zip', headers={'Range': 'bytes=100-'})
+        self.assertEqual(response.status, 416)
+        for path in ['/static/../secret.json', '/static/%2e%2e/secret.json', '/static/books', '/static/none.png',
+                     '/nothing']:
+            with self.subTest(path=path):
+                self.assertEqual(self.request('GET', path)[0].status, 404)
+
+    def test_store_record_and_download_page(self):
+        response, data = self.request('GET', '/store/lookup')
+        self.assertEqual(response.status, 200)
+        text = data.decode('utf-8')
+        self.assertIn('"version":"2.0",', text)  # what the version check reads
+        response, data = self.request('GET', '/download.html')
+        self.assertEqual(response.status, 200)
+        self.assertIn('Kwendalor', data.decode('utf-8'))
+
+
+if __name__ == '__main__':
+    unittest.main()

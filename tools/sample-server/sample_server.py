@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""The sample server: answers the application's requests from the files in sample/.
+
+    sample_server.py [PORT] [--root DIR] [--host HOST] [--store-version TEXT] [--quiet]
+
+Listens on 127.0.0.1:8321 by default.
+
+- POST (any path): the JSON body's "action" picks the answer in DIR/answers/
+  (see sample/README.md): for the actions that answers/index.json names under
+  "pagedBy", the member named there picks the page file "<action>.<value>.json",
+  and a page past the last one gets the "otherwise" answer; any other action
+  gets "<action>.json". An action without a file, or a body that is not a JSON
+  object with a text "action", gets {"state": 0, "result": "..."}.
+- GET/HEAD /static/<file>: the files of DIR/static (pictures, book packages,
+  videos), with "Range: bytes=N-" and "bytes=N-M" answered 206 for resumed
+  downloads.
+- GET /store/lookup: the store's version record, with the version given by
+  --store-version (default 1.0.0, the application's own, so no update alert).
+- GET /download.html: the download page that shares link to.
+"""
+import argparse
+import json
+import mimetypes
+import os
+import re
+import sys
+import threading
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+NAME = re.compile(r'^[A-Za-z0-9_]+$')
+PAGE = re.compile(r'^-?[A-Za-z0-9_]+$')
+
+
+def text_form(value):
+    """A page value as the file names write it: numbers as their decimal digits."""
+    if isinstance(value, bool):
+        return None
+    if isinstance(value, int):
+        return str(value)
+    if isinstance(value, float) and value.is_integer():
+        return str(int(value))
+    if isinstance(value, str):
+        return value
+    return None
+
+
+class Answers:
+    def __init__(self, root):
+        self.dir = os.path.join(root, 'answers')
+        self._lock = threading.Lock()
+        self._index = None
+
+    def index(self):
+        with self._lock:
+            if self._index is None:
+                try:
+                    with open(os.path.join(self.dir, 'index.json'), encoding='utf-8') as f:
+                        self._index = json.load(f)
+                except (OSError, ValueError):
+                    self._index = {}
+            return self._index
+
+    def _read(self, name):
+        path = os.path.join(self.dir, name)
+        try:
+            with open(path, 'rb') as f:
+                return f.read()
+        except OSError:
+            return None
+
+    def answer(self, body):
+        """The answer bytes for a request body (bytes)."""
+        try:
+            request = json.loads(body.decode('utf-8'))
+        except (UnicodeDecodeError, ValueError):
+            return refused('请求不是 JSON')
+        if not isinstance(request, dict) or not isinstance(request.get('action'), str):
+            return refused('请求没有 action')
+        action = request['action']
+        if not NAME.match(action):
+            return refused('未知的操作')
+        index = self.index()
+        paged_by = index.get('pagedBy', {})
+        if action in paged_by:
+            value = text_form(request.get(paged_by[action]))
+            if value is not None and PAGE.match(value):
+                page = self._read('%s.%s.json' % (action, value))
+                if page is not None:
+                    return page
+            return json.dumps(index.get('otherwise', {'state': 1, 'result': '', 'list': []}),
+                              ensure_ascii=False).encode('utf-8')
+        answer = self._read(action + '.json')
+        if answer is None:
+            return refused('未知的操作: ' + action)
+        return answer
+
+
+def refused(result):
+    return json.dumps({'state': 0, 'result': result}, ensure_ascii=False).encode('utf-8')
+
+
+def parse_range(header, size):
+    """(start, end) inclusive for "bytes=N-" or "bytes=N-M"; None when absent or not understood."""
+    m = re.match(r'^bytes=(\d+)-(\d*)$', (header or '').strip())
+    if not m:
+        return None
+    start = int(m.group(1))
+    end = int(m.group(2)) if m.group(2) else size - 1
+    return start, min(end, size - 1)
+
+
+def make_handler(root, store_version, quiet):
+    answers = Answers(root)
+    static_root = os.path.realpath(os.path.join(root, 'static'))
+
+    class Handler(BaseHTTPRequestHandler):
+        server_version = 'KwendalorSample/1.0'
+        protocol_version = 'HTTP/1.1'
+
+        def log_message(self, fmt, *args):
+            if not quiet:
+                sys.stderr.write('sample-server: %s\n' % (fmt % args))
+
+        def send_body(self, status, content_type, body, head=False, headers=()):
+            self.send_response(status)
+            self.send_header('Content-Type', content_type)
+            self.send_header('Content-Length', str(len(body)))
+            for name, value in headers:
+                self.send_header(name, value)
+            self.end_headers()
+            if not head:
+                self.wfile.write(body)
+
+        def do_POST(self):
+            try:
+                length = int(self.headers.get('Content-Length') or 0)
+            except ValueError:
+                length = 0
+            body = self.rfile.read(length) if length > 0 else b''
+            self.send_body(200, 'application/json; charset=utf-8', answers.answer(body))
+
+        def do_GET(self):
+            self.serve(head=False)
+
+        def do_HEAD(self):
+            self.serve(head=True)
+
+        def serve(self, head):
+            path = self.path.split('?', 1)[0]
+            if path == '/store/lookup':
+                record = {'resultCount': 1, 'results': [{
+                    'version': store_version, 'trackName': 'Kwendalor',
+                    'trackViewUrl': 'http://127.0.0.1:8321/download.html'}]}
+                self.send_body(200, 'text/javascript; charset=utf-8',
+                               json.dumps(record, ensure_ascii=False, separators=(',', ':')).encode('utf-8'), head)
+            elif path == '/download.html':
+                page = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Kwendalor</title></head>' \
+                       '<body><h1>Kwendalor</h1><p>它是你学习上的助手，是陪伴你成长的伙伴。</p></body></html>'
+                self.send_body(200, 'text/html; charset=utf-8', page.encode('utf-8'), head)
+            elif path.startswith('/static/'):
+                self.serve_static(path[len('/static/'):], head)
+            else:
+                self.send_body(404, 'text/plain; charset=utf-8', b'not found', head)
+
+        def serve_static(self, relative, head):
+            from urllib.parse import unquote
+            relative = unquote(relative)
+            # Only files inside static/: no "..", no absolute paths, no links out of it.
+            full = os.path.realpath(os.path.join(static_root, relative))
+            if '\\' in relative or not full.startswith(static_root + os.sep) or not os.path.isfile(full):
+                self.send_body(404, 'text/plain; charset=utf-8', b'not found', head)
+                return
+            size = os.path.getsize(full)
+            content_type = mimetypes.guess_type(full)[0] or 'application/octet-stream'
+            wanted = parse_range(self.headers.get('Range'), size)
+            with open(full, 'rb') as f:
+                if wanted is None:
+                    self.send_body(200, content_type, f.read(), head, [('Accept-Ranges', 'bytes')])
+                    return
+                start, end = wanted
+                if start >= size or end < start:
+                    self.send_body(416, 'text/plain; charset=utf-8', b'', head,
+                                   [('Content-Range', 'bytes */%d' % size)])
+                    return
+                f.seek(start)
+                self.send_body(206, content_type, f.read(end - start + 1), head,
+                               [('Accept-Ranges', 'bytes'), ('Content-Range', 'bytes %d-%d/%d' % (start, end, size))])
+
+    return Handler
+
+
+def main(argv=None):
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description='Serves sample/ to the application.')
+    parser.add_argument('port', nargs='?', type=int, default=8321)
+    parser.add_argument('--host', default='127.0.0.1')
+    parser.add_argument('--root', default=os.path.join(here, '..', '..', 'sample'))
+    parser.add_argument('--store-version', default='1.0.0')
+    parser.add_argument('--quiet', action='store_true')
+    args = parser.parse_args(argv)
+    server = ThreadingHTTPServer((args.host, args.port),
+                                 make_handler(os.path.abspath(args.root), args.store_version, args.quiet))
+    server.daemon_threads = True
+    sys.stderr.write('sample-server: http://%s:%d/ serving %s\n' % (args.host, server.server_port,
+                                                                   os.path.abspath(args.root)))
+    sys.stderr.flush()
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == '__main__':
+    main()
