@@ -5,7 +5,9 @@
 //    LKSqlParserPages (totalPage, then sqlParserViewsInPage per page) against the
 //    sqlite3 command-line tool running the same statements (aim: ratio <= 1.5).
 // The ratios are printed after the runs. Real time throughout (the tools are child
-// processes).
+// processes). The page database has an index on vview(vpageid, vparent), so the
+// reader's own work shows; BENCH_NO_INDEX=1 builds it without one (both sides then
+// spend their time scanning the table).
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
 #include "LKSqlParserPages.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <unistd.h>
 #include <map>
 
 namespace {
@@ -68,6 +71,7 @@ bool buildPackage(Fixture &f)
 bool buildBook(Fixture &f)
 {
     BookPackageBuilder b(kPartid, kSalt, QString());
+    b.indexed = qEnvironmentVariableIsEmpty("BENCH_NO_INDEX");
     b.bookRows = {{0.0, 1, QStringLiteral("bench")}};
     QString sql = QStringLiteral("select * from vdata;\nselect * from vpage;\n");
     int id = 1;
@@ -189,6 +193,7 @@ BENCHMARK(BM_PageTrees_sqlite3Tool)->Unit(benchmark::kMillisecond)->UseRealTime(
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)

@@ -356,6 +356,23 @@ private slots:
         QVERIFY(manager->isCompletion(url()));
     }
 
+    void managerGoingAwayEndsDownloadsQuietly()
+    {
+        const QByteArray content = good;
+        server->onPath("/books/42.dd", [content](const FixtureServer::Request &r) {
+            FixtureServer::Reply reply = FixtureServer::file(r, content);
+            reply.stallAfterBytes = 1000;
+            return reply;
+        });
+        Recorder rec;
+        manager->download(url(), rec.progress(), rec.state());
+        QTRY_COMPARE(rec.lastWritten(), qint64(1000));
+        manager.reset();  // waits for its queues; nothing is reported any more
+        server->release();
+        QCOMPARE(rec.states(), QList<int>{0});
+        QCOMPARE(QFileInfo(BookStorage::packagePath(books, url())).size(), qint64(1000));
+    }
+
     void twoDownloadsAtOnceThenDeleteOne()
     {
         BookPackageBuilder other = BookPackageBuilder::standard(QStringLiteral("43"), salt(), password());
