@@ -80,7 +80,17 @@ double JsonValue::doubleValue(const QJsonValue &value)
     };
     if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
         ++i;
+    const qsizetype integerStart = i;
     qsizetype mantissa = digits();
+    // The usual case, a whole number of at most 15 digits (epoch seconds, byte
+    // counts), is exact as a double: read it without the general conversion.
+    if (mantissa > 0 && mantissa <= 15
+        && (i == t.size() || (t.at(i) != u'.' && t.at(i) != u'e' && t.at(i) != u'E'))) {
+        qint64 whole = 0;
+        for (qsizetype k = integerStart; k < i; ++k)
+            whole = whole * 10 + (t.at(k).unicode() - u'0');
+        return t.at(start) == u'-' ? -double(whole) : double(whole);
+    }
     if (i < t.size() && t.at(i) == u'.') {
         ++i;
         mantissa += digits();

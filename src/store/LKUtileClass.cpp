@@ -339,8 +339,28 @@ QString LKUtileClass::formateString(const QJsonValue &seconds)
     const double t = JsonValue::doubleValue(seconds);
     const double d = Platform::clock().nowSeconds() - t;
     if (d / 2592000 >= 1) {
-        const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(t * 1000)), Qt::LocalTime);
-        return date.toString(QStringLiteral("yyyy年MM月dd日"));
+        // A list of answers holds many times of the same few days, and the
+        // local-time conversion is costly: the last day's bounds and text are
+        // kept (per thread, for one minute of the clock).
+        struct Day {
+            qint64 startMs = 0, endMs = 0, madeAtMs = 0;
+            QString text;
+        };
+        thread_local Day last;
+        const qint64 ms = qint64(std::floor(t * 1000));
+        const qint64 nowMs = Platform::clock().nowMs();
+        if (ms < last.startMs || ms >= last.endMs || nowMs < last.madeAtMs || nowMs - last.madeAtMs > 60000) {
+            const QDateTime date = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+            const QDate day = date.date();
+            last.startMs = day.startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+            last.endMs = day.addDays(1).startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+            last.madeAtMs = nowMs;
+            last.text = date.toString(QStringLiteral("yyyy年MM月dd日"));
+            if (ms < last.startMs || ms >= last.endMs)  // no usable bounds (a time zone's gap)
+                last.endMs = last.startMs;
+            return last.text;
+        }
+        return last.text;
     }
     if (d / 60 < 1)
         return QStringLiteral("刚刚");

@@ -172,7 +172,7 @@ QList<Op> operations()
          {"bookalbumWithAlbumid===>success:%@"}, "bookalbumWithAlbumid==>error:%@", 3,
          [](ProbeP p) { L::bookalbumWithAlbumid("1", list<LKBookAlbum>(p), hook(p)); }},
         {"bookpartWithParent", "book_part", Mgr::Json, Bind::None, {{"parent", N}}, {{"parent", 21}}, Kind::List,
-         {"bookpartWithParent==>success:%@"}, "bookpartWithParent==>eror:%@", 3,
+         {"bookpartWithParent==>success:%@"}, "bookpartWithParent==>eror:%@", 1,
          [](ProbeP p) { L::bookpartWithParent(21, list<LKBookPart>(p), hook(p)); }},
         {"bookAlbumReadedWithAlbumId", "Book_Read", Mgr::Json, Bind::None, {{"id", S}}, {{"id", "2101"}},
          Kind::NoCompletion, {"bookAlbumReadedWithAlbumId===>success:%@"}, "bookAlbumReadedWithAlbumId===>error:%@",

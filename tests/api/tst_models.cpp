@@ -234,6 +234,23 @@ private slots:
             QVERIFY2(f.read(with(QString::fromLatin1(f.key), value)) == text, f.name);
     }
 
+    // Dates of neighbouring days, built one after the other as a list is: each
+    // time gets its own local day, on either side of midnight (Asia/Shanghai).
+    void datesAcrossMidnight()
+    {
+        const qint64 midnight = 1696521600;  // 2023-10-06 00:00:00 +08
+        const QList<QPair<qint64, QString>> cases{
+            {midnight - 1, "2023年10月05日"}, {midnight, "2023年10月06日"},
+            {midnight + 86399, "2023年10月06日"}, {midnight + 86400, "2023年10月07日"},
+            {midnight - 1, "2023年10月05日"}, {midnight - 86400, "2023年10月05日"},
+            {midnight - 86401, "2023年10月04日"},
+        };
+        for (const auto &[seconds, text] : cases)
+            QCOMPARE(P::parserPicWithDic({{"time", seconds}})->time, text);
+        env->clock->advance(2 * 86400 * 1000LL);  // a later clock: still the same dates
+        QCOMPARE(P::parserPicWithDic({{"time", midnight}})->time, QString("2023年10月06日"));
+    }
+
     // A chat message's and a message item's time stay raw (in sentFields), the
     // rest is relative: the same member gives both kinds side by side.
     void rawAndRelativeTimeFromOneMember()
