@@ -1,6 +1,9 @@
 // Building the items of a 100-element page from its records, against creating
 // 100 plain QML rectangles with the same frames. Reported as the counter "ratio".
-// The page: 60 shapes (some blinking), 30 texts and 10 pictures; every fourth a hot spot.
+// The page: 60 shapes (some blinking), 30 texts and 10 pictures, each picture its
+// own media file; every fourth element a hot spot. cold:1 builds the page as when
+// it is first shown (its pictures decoded from their files); cold:0 as when it is
+// turned back to (its pictures from the reader's picture cache).
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
 #include "LKModelView.h"
