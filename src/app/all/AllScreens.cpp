@@ -1,5 +1,6 @@
 #include "AllScreens.h"
 
+#include "LearningScreens.h"
 #include "Storyboard.h"
 
 // Each library with screens adds its registration function here, e.g.
@@ -11,4 +12,5 @@ void registerAllScreens()
         return;
     done = true;
     registerAppScreens();
+    registerLearningScreens();
 }

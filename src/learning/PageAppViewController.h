@@ -1,0 +1,83 @@
+#pragma once
+#include "ContentViewController.h"
+#include "LKModelView.h"
+#include "ViewController.h"
+
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+struct LKBookPart;
+
+// The point-reading reader: one book part, its pages in reading order, one page
+// screen shown at a time and made afresh whenever it is shown. Pages turn by
+// dragging (an animated page turn stands in for the page curl) and by the jump
+// scripts that arrive through "pageController". Opening records the analytics
+// event "event_diandu" and marks the part as read on the server ("Book_Read").
+class PageAppViewController : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *currentPage READ currentPageObject NOTIFY currentPageChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentPageChanged)
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
+    // +1 after a turn forward, -1 after a turn back, 0 after a jump or the first page.
+    Q_PROPERTY(int lastTurn READ lastTurn NOTIFY currentPageChanged)
+public:
+    explicit PageAppViewController(QObject *parent = nullptr);
+    ~PageAppViewController() override;
+
+    void setPart(std::shared_ptr<LKBookPart> part);
+    std::shared_ptr<LKBookPart> part() const { return m_part; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    QList<ViewController *> childrenForAppearance() const override;
+
+    // Reads every page's element tree of the part into pageContent.
+    void createContentPages();
+    const QList<PageEntry> &pageContent() const { return m_pageContent; }
+
+    // A new page screen for the page at index, or nullptr outside the pages.
+    ContentViewController *viewControllerAtIndex(int index);
+    // The index of a page screen's entry in pageContent, or -1.
+    int indexOfViewController(ContentViewController *page) const;
+    // The neighbouring page screens (new ones), or nullptr at the ends.
+    ContentViewController *viewControllerBeforeViewController(ContentViewController *page);
+    ContentViewController *viewControllerAfterViewController(ContentViewController *page);
+
+    // "pageController": a script whose first command is 跳转(N) shows page N.
+    void zhilingZhixing(const QString &script);
+
+    // Dragging the page: turns to the neighbour, if there is one.
+    Q_INVOKABLE bool turnForward();
+    Q_INVOKABLE bool turnBackward();
+    // The view has finished animating a turn: the page turned away goes.
+    Q_INVOKABLE void pageTurnFinished();
+    // A swipe from the left edge goes back to the screen before the reader.
+    Q_INVOKABLE void edgeSwipeBack();
+    void didReceiveMemoryWarning();
+
+    ContentViewController *currentPage() const { return m_current; }
+    int currentIndex() const;
+    int pageCount() const { return int(m_pageContent.size()); }
+    int lastTurn() const { return m_lastTurn; }
+
+signals:
+    void currentPageChanged();
+    void pagesChanged();
+
+private:
+    QObject *currentPageObject() const { return m_current; }
+    // Shows page (replacing the one shown); direction as lastTurn.
+    void setViewController(ContentViewController *page, int direction);
+
+    std::shared_ptr<LKBookPart> m_part;
+    QList<PageEntry> m_pageContent;
+    QPointer<ContentViewController> m_current;
+    QList<QPointer<ContentViewController>> m_leaving;  // turned away, animating out
+    LKPictureCache m_pictures;
+    int m_lastTurn = 0;
+    bool m_appeared = false;
+};

@@ -1,0 +1,17 @@
+import QtQuick
+
+// One page of a book: the controller places the page (background picture and
+// element items) in this view; a tap goes to the hot spot under it.
+Item {
+    id: root
+
+    required property QtObject controller
+
+    clip: true
+
+    TapHandler {
+        onTapped: function (eventPoint) {
+            root.controller.tapAt(eventPoint.position.x, eventPoint.position.y)
+        }
+    }
+}

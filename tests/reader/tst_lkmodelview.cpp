@@ -1,0 +1,271 @@
+#include "BookPackageBuilder.h"
+#include "BookStorage.h"
+#include "LKModelView.h"
+#include "LKSqlParserPages.h"
+#include "NotificationCenter.h"
+#include "TestEnvironment.h"
+
+#include <QAbstractAnimation>
+#include <QtTest>
+
+namespace {
+const QString kUrl = QStringLiteral("http://127.0.0.1/books/view.zip");
+const QString kPartid = QStringLiteral("55");
+// A 320 x 568 point screen, vhvalue 0.7: 0.32 points a horizontal unit, 0.3528 a vertical one.
+constexpr double H = 0.32, V = 0.3528;
+
+using Element = BookPackageBuilder::Element;
+Element element(int id, int vtype, int top, int left, int width, int height, int parent = 0)
+{
+    Element e;
+    e.id = id;
+    e.vpageid = 1;
+    e.vparent = parent;
+    e.vtype = vtype;
+    e.vtop = top;
+    e.vleft = left;
+    e.vwidth = width;
+    e.vheight = height;
+    return e;
+}
+
+// Page 1:
+//   1 shape, hot spot, turned 90 degrees, blinking, dashed; children 2 (text,
+//     no script) and 3 (hidden shape with a script of its own)
+//   4 picture (media 7), hot spot jumping to page 2
+//   7 nearly transparent shape with a script, over 4
+//   8 shape whose script is too short to be a hot spot
+//   5 type 0 with a child 6: neither appears
+//   9 text without a font attribute, 10 text with a negative size
+BookPackageBuilder fixtureBook(const QString &salt)
+{
+    BookPackageBuilder b(kPartid, salt, QString());
+    b.bookRows = {{0.0, 1, QStringLiteral("book")}};
+    b.pages = {{1, QVariant(), QStringLiteral("one")}, {2, QVariant(), QStringLiteral("two")}};
+    Element shape = element(1, 1, 1000, 100, 500, 200);
+    shape.vrogate = 90;
+    shape.vradius = 6;
+    shape.vstype = 2;
+    shape.vswidth = 3;
+    shape.vetype = 1;
+    shape.vopacity = 0.5;
+    shape.vfcolor = QStringLiteral("80FF0000");
+    shape.vscolor = QStringLiteral("#FF00FF00");
+    shape.vcmd = QStringLiteral("显示开(3)");
+    Element text = element(2, 3, 0, 0, 250, 100, 1);
+    text.vftext = QStringLiteral("春眠不觉晓");
+    text.vswidth = 33;
+    text.vetype = 1;
+    text.vstype = 1;
+    text.vfcolor = QStringLiteral("FF112233");
+    Element hiddenChild = element(3, 1, 100, 250, 250, 100, 1);
+    hiddenChild.vvisible = 0;
+    hiddenChild.vcmd = QStringLiteral("显示关(1)");
+    Element picture = element(4, 2, 0, 0, 200, 200);
+    picture.vpic = 7;
+    picture.vcmd = QStringLiteral("跳转(2)");
+    Element faint = element(7, 1, 0, 0, 100, 100);
+    faint.vopacity = 0.005;
+    faint.vcmd = QStringLiteral("显示开(9)");
+    Element shortScript = element(8, 1, 0, 600, 100, 100);
+    shortScript.vcmd = QStringLiteral("跳转");
+    shortScript.vstype = 3;
+    Element none = element(5, 0, 0, 0, 100, 100);
+    Element noneChild = element(6, 1, 0, 0, 50, 50, 5);
+    Element plainText = element(9, 3, 2000, 0, 500, 100);
+    plainText.vftext = QStringLiteral("默认");
+    plainText.vetype = 7;
+    plainText.vstype = 5;
+    Element negative = element(10, 3, 2200, 0, 500, 100);
+    negative.vftext = QStringLiteral("负");
+    negative.vswidth = -3;
+    b.elements = {shape, text, hiddenChild, picture, faint, shortScript, none, noneChild, plainText, negative};
+    b.addMedia(QStringLiteral("7"), BookPackageBuilder::picture(20, 10, QColor(0, 0, 255)));
+    return b;
+}
+}
+
+class TestLKModelView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<LKSqlParserPages> parser;
+    std::unique_ptr<QQuickItem> root;
+
+    LKElementItem *item(int tag) const
+    {
+        for (auto *e : root->findChildren<LKElementItem *>())
+            if (e->tag() == tag)
+                return e;
+        return nullptr;
+    }
+    QPointF centreOf(int tag) const
+    {
+        LKElementItem *e = item(tag);
+        return e->mapToItem(root.get(), QPointF(e->width() / 2, e->height() / 2));
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        const QString books = env->dir.filePath("books");
+        const QString salt = TestEnvironment::testSettings().value("fileNameSalt").toString();
+        QVERIFY(fixtureBook(salt).writeFolder(BookStorage::bookFolder(books, kUrl)));
+        parser = std::make_unique<LKSqlParserPages>(books);
+        parser->setScreenSize(QSizeF(320, 568));
+        parser->setPart(kUrl, kPartid);
+        QCOMPARE(parser->totalPage().size(), 2);
+        root = std::make_unique<QQuickItem>();
+        root->setSize(QSizeF(320, 504));
+        for (const LKViewPtr &v : parser->sqlParserViewsInPage(1, 0))
+            LKModelView::descriptionLKView(*v, *parser, root.get());
+    }
+    void cleanup()
+    {
+        root.reset();
+        parser.reset();
+        env.reset();
+    }
+
+    void tree()
+    {
+        QList<int> top;
+        for (QQuickItem *c : root->childItems())
+            top << qobject_cast<LKElementItem *>(c)->tag();
+        QCOMPARE(top, (QList<int>{1, 4, 7, 8, 9, 10}));  // type 0 and its child are left out
+        QVERIFY(!item(5) && !item(6));
+
+        LKElementItem *shape = item(1);
+        QCOMPARE(shape->position(), QPointF(100 * H, 1000 * V));
+        QCOMPARE(shape->size(), QSizeF(500 * H, 200 * V));
+        QCOMPARE(shape->rotation(), 90.0);
+        QCOMPARE(shape->opacity(), 0.5);
+        QVERIFY(shape->clip());
+        QVERIFY(shape->isHotSpot());
+        QCOMPARE(shape->layer()->kind(), LKElementLayer::Shape);
+        QCOMPARE(shape->layer()->fillColor, QColor(255, 0, 0, 0x80));
+        QCOMPARE(shape->layer()->strokeColor, QColor(0, 255, 0));
+        QCOMPARE(shape->layer()->strokeWidth, 3.0);
+        QCOMPARE(shape->layer()->cornerRadius, 6.0);
+        QCOMPARE(shape->layer()->dashPattern, (QVector<double>{8, 8}));
+        QVERIFY(item(8)->layer()->dashPattern.isEmpty());  // style 3: solid
+        // The shape's layer blinks, not the element with its children.
+        QVERIFY(shape->blink());
+        QCOMPARE(shape->blink()->state(), QAbstractAnimation::Running);
+        QCOMPARE(shape->blink()->loopCount(), -1);
+        QVERIFY(!item(8)->blink());
+
+        // Children: in the parent's coordinates, above the parent's layer.
+        QCOMPARE(shape->childItems().first(), shape->layer());
+        QCOMPARE(item(2)->parentItem(), shape);
+        QCOMPARE(item(3)->position(), QPointF(250 * H, 100 * V));
+        QVERIFY(!item(3)->isVisible());
+        QVERIFY(item(2)->isVisible());
+
+        LKElementItem *picture = item(4);
+        QCOMPARE(picture->layer()->kind(), LKElementLayer::Picture);
+        QCOMPARE(picture->layer()->image.size(), QSize(20, 10));
+        QVERIFY(!item(8)->isHotSpot());  // "跳转" alone is too short
+    }
+
+    void fontSizes_data()
+    {
+        QTest::addColumn<int>("vswidth");
+        QTest::addColumn<double>("size");
+        QTest::newRow("33 -> 16") << 33 << 10.24;
+        QTest::newRow("32 -> 16") << 32 << 10.24;
+        QTest::newRow("-3 -> -1") << -3 << -0.64;
+        QTest::newRow("1 -> 0") << 1 << 0.0;
+    }
+    void fontSizes()
+    {
+        QFETCH(int, vswidth);
+        QFETCH(double, size);
+        QCOMPARE(LKModelView::fontSize(vswidth, 320), size);
+    }
+
+    void texts()
+    {
+        LKElementLayer *bold = item(2)->layer();
+        QCOMPARE(bold->kind(), LKElementLayer::Text);
+        QCOMPARE(bold->text, QString("春眠不觉晓"));
+        QCOMPARE(bold->fontPixelSize, 10.24);
+        QVERIFY(bold->font.bold());
+        QCOMPARE(bold->alignment, Qt::AlignHCenter);
+        QCOMPARE(bold->fillColor, QColor(0x11, 0x22, 0x33));
+        QVERIFY(bold->lineSpacing >= 0);
+        // No font attribute: the default label font; an unknown alignment: the default.
+        LKElementLayer *plain = item(9)->layer();
+        QVERIFY(!plain->hasFont);
+        QCOMPARE(plain->fontPixelSize, 17.0);
+        QCOMPARE(plain->alignment, Qt::AlignLeft);
+        // A negative size draws no text.
+        QCOMPARE(item(10)->layer()->fontPixelSize, 0.0);
+        QCOMPARE(item(10)->layer()->fittedPixelSize(), 0.0);
+    }
+
+    void taps()
+    {
+        // On a child without a script: the enclosing hot spot's script.
+        QCOMPARE(LKModelView::hotSpotScriptAt(root.get(), centreOf(2)), QString("显示开(3)"));
+        // A hidden element takes no taps; the tap goes to what lies under it.
+        QCOMPARE(LKModelView::hotSpotScriptAt(root.get(), centreOf(3)), QString("显示开(3)"));
+        item(3)->setVisible(true);
+        QCOMPARE(LKModelView::hotSpotScriptAt(root.get(), centreOf(3)), QString("显示关(1)"));
+        // A nearly transparent element lets the tap through to the picture below.
+        QCOMPARE(LKModelView::hotSpotScriptAt(root.get(), centreOf(7)), QString("跳转(2)"));
+        item(7)->setOpacity(0.01);
+        QCOMPARE(LKModelView::hotSpotScriptAt(root.get(), centreOf(7)), QString("显示开(9)"));
+        // Not a hot spot; nothing at all.
+        QCOMPARE(LKModelView::hotSpotScriptAt(root.get(), centreOf(8)), QString());
+        QCOMPARE(LKModelView::hotSpotScriptAt(root.get(), QPointF(315, 300)), QString());
+    }
+
+    void tapsFollowRotation()
+    {
+        // Element 1 is 160 x 70.56 points turned a quarter: its unturned left end
+        // is outside it, the turned top end is inside.
+        LKElementItem *shape = item(1);
+        const QPointF c = centreOf(1);
+        const QPointF leftEnd = c - QPointF(shape->width() / 2 - 5, 0);
+        const QPointF topEnd = c - QPointF(0, shape->width() / 2 - 5);
+        QCOMPARE(LKModelView::hitTest(root.get(), leftEnd), nullptr);
+        QVERIFY(LKModelView::hitTest(root.get(), topEnd));
+    }
+
+    void pictureCache()
+    {
+        // A picture decoded once is handed out again, also when its file has gone;
+        // one larger than the cache's limit is handed out but not kept.
+        LKPictureCache cache;
+        LKPictureCache tiny(16);
+        QCOMPARE(cache.picture(*parser, 7).size(), QSize(20, 10));
+        QCOMPARE(tiny.picture(*parser, 7).size(), QSize(20, 10));
+        const QString path = parser->mediaFilePath("7");
+        QVERIFY(QFile::rename(path, path + ".away"));
+        QCOMPARE(cache.picture(*parser, 7).size(), QSize(20, 10));
+        QVERIFY(tiny.picture(*parser, 7).isNull());
+        QVERIFY(cache.picture(*parser, 99).isNull());  // no such file
+        cache.clear();
+        QVERIFY(cache.picture(*parser, 7).isNull());
+        QVERIFY(QFile::rename(path + ".away", path));
+    }
+
+    void tapsPostTheirScript()
+    {
+        QObject observer;
+        QStringList got;
+        for (const QString &name : {QStringLiteral("pageController"), QStringLiteral("pageContent")})
+            NotificationCenter::defaultCenter().addObserver(&observer, name, [&got, name](const QVariant &o) {
+                got << name + ":" + o.toString();
+            });
+        LKModelView::tapedAview(LKModelView::hotSpotScriptAt(root.get(), centreOf(4)));
+        LKModelView::tapedAview(LKModelView::hotSpotScriptAt(root.get(), centreOf(2)));
+        QCOMPARE(got, (QStringList{"pageController:跳转(2)", "pageContent:显示开(3)"}));
+    }
+};
+
+QTEST_MAIN(TestLKModelView)
+#include "tst_lkmodelview.moc"
