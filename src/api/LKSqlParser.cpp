@@ -237,8 +237,9 @@ std::shared_ptr<LKBookPart> LKSqlParser::parserBookPartWithDic(const QJsonObject
     m->parent_name = dic.value(L("parent_name"));
     m->parent = dic.value(L("parent"));
     m->partid = dic.value(L("id"));
-    m->size = LKUtileClass::formateKMGwithByte(numeric(dic.value(L("size")))).value_or(QString());
-    Log::write(QStringLiteral("size:") + m->size);
+    const std::optional<QString> size = LKUtileClass::formateKMGwithByte(numeric(dic.value(L("size"))));
+    m->size = size.value_or(QString());
+    Log::write(QStringLiteral("size:") + size.value_or(nullText()));
     m->name = dic.value(L("name"));
     m->isup = dic.value(L("isup"));
     return m;

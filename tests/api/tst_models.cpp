@@ -436,19 +436,22 @@ private slots:
     {
         QTest::addColumn<QJsonValue>("size");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1536 bytes") << QJsonValue(1536) << "1.50KB";
-        QTest::newRow("as text") << QJsonValue("1536") << "1.50KB";
-        QTest::newRow("megabytes") << QJsonValue(2411724) << "2.30MB";
-        QTest::newRow("3 GB: empty") << QJsonValue(3.0 * 1024 * 1024 * 1024) << "";
-        QTest::newRow("absent") << kAbsent << "0.00KB";
+        QTest::addColumn<QString>("line");
+        QTest::newRow("1536 bytes") << QJsonValue(1536) << "1.50KB" << "size:1.50KB";
+        QTest::newRow("as text") << QJsonValue("1536") << "1.50KB" << "size:1.50KB";
+        QTest::newRow("megabytes") << QJsonValue(2411724) << "2.30MB" << "size:2.30MB";
+        // No size text: the field is empty and the line shows no value.
+        QTest::newRow("3 GB: empty") << QJsonValue(3.0 * 1024 * 1024 * 1024) << "" << "size:(null)";
+        QTest::newRow("absent") << kAbsent << "0.00KB" << "size:0.00KB";
     }
     void bookPartSize()
     {
         QFETCH(QJsonValue, size);
         QFETCH(QString, text);
+        QFETCH(QString, line);
         LogCapture log;
         QCOMPARE(P::parserBookPartWithDic(with("size", size))->size, text);
-        QCOMPARE(log.lines, QStringList{"size:" + text});
+        QCOMPARE(log.lines, QStringList{line});
     }
 
     void fieldsNoFactoryFills()
