@@ -494,6 +494,11 @@ private slots:
                 const qsizetype at = log.lines.indexOf(expected.first());
                 QVERIFY2(at >= 0, qPrintable(expected.first()));
                 QCOMPARE(log.lines.mid(at, expected.size()), expected);
+                // No other line under the operation's log name (a doubled line or
+                // a stray `result` line before the answer would pass the above).
+                const QString logName = prefixOf(op.successLines.first()).section(QRegularExpression("[=:]"), 0, 0);
+                QCOMPARE(log.lines.filter(QRegularExpression("^" + QRegularExpression::escape(logName))),
+                         expected.filter(QRegularExpression("^" + QRegularExpression::escape(logName))));
             } else {
                 for (const QString &l : log.lines)
                     QVERIFY2(!l.startsWith(op.name), qPrintable(l));
