@@ -2,6 +2,7 @@
 
 #include "LKUtileClass.h"
 #include "Log.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "Ui.h"
 #include "UserDefaults.h"
@@ -147,11 +148,26 @@ private slots:
     // ---- start-up answer and lookups -------------------------------------------------
     void startupAnswerIsStoredInOrder()
     {
+        // The push link is restarted first: when it connects, neither the user
+        // nor the lists of this answer are stored yet.
+        struct OrderedPushLink : RecordingPushLink {
+            void socketConnectHost() override
+            {
+                RecordingPushLink::socketConnectHost();
+                calls << QStringLiteral("user:%1 lists:%2")
+                             .arg(LKUtileClass::userInformationExits())
+                             .arg(LKUtileClass::gradeDic().has_value());
+            }
+        };
+        auto push = std::make_shared<OrderedPushLink>();
+        Platform::setPushLink(push);
+        env->push = push;
         QJsonObject answer = startupAnswer();
         answer.insert("socket", QJsonObject{{"host", "127.0.0.1"}, {"port", 9000}, {"key", "kkkk"}});
         answer.insert("user", QJsonObject{{"id", "9"}, {"password", "PPPP"}});
         LKUtileClass::saveAppInitWithInitDic(answer);
-        QCOMPARE(env->push->calls.size(), 5);
+        QCOMPARE(env->push->calls.size(), 6);
+        QCOMPARE(env->push->calls.last(), QString("user:0 lists:0"));
         QCOMPARE(LKUtileClass::UserInformation()->value("password").toString(), QString("PPPP"));
         for (const QString &key : LKUtileClass::lookupListKeys())
             QVERIFY2(env->defaults->value(key).isArray(), qPrintable(key));
