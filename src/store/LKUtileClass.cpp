@@ -180,6 +180,9 @@ void LKUtileClass::clearLogin()
 {
     defaults().remove(kUserKey);
     Platform::credentials().remove(kPasswordAccount);
+    // The push-link key is a credential too and leaves with the user; the open link
+    // keeps the values it was handed, and the host and port stay stored.
+    Platform::credentials().remove(kSocketKeyAccount);
     defaults().sync();
     Log::write(QStringLiteral("cleared"));
 }

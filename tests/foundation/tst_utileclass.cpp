@@ -134,6 +134,7 @@ private slots:
         QVERIFY(env->credentials->read("socket.key").has_value());
     }
 
+    // The link stays as it is; the stored key goes with the user's credentials.
     void signingOutLeavesThePushLink()
     {
         LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", 9000}, {"key", "kkkk"}});
@@ -142,7 +143,7 @@ private slots:
         LKUtileClass::clearLogin();
         QVERIFY(env->push->calls.isEmpty());
         QVERIFY(env->defaults->value("socket").isObject());
-        QVERIFY(env->credentials->read("socket.key").has_value());
+        QVERIFY(!env->credentials->read("socket.key").has_value());
     }
 
     // ---- start-up answer and lookups -------------------------------------------------
