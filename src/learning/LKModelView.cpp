@@ -286,7 +286,7 @@ LKElementItem *LKModelView::descriptionLKView(const LKView &view, LKSqlParserPag
 
     item->setOpacity(qBound(0.0, finiteOrZero(view.vopacity), 1.0));
     item->setRotation(view.vrogate);  // degrees, clockwise, about the centre
-    item->setVisible(view.vvisible != 0);
+    item->setShown(view.vvisible != 0);
     if (view.vcmd.size() >= 4) {
         Log::write(QStringLiteral("vcmd::::::::%1").arg(view.vcmd));
         item->setVcmd(view.vcmd);

@@ -62,6 +62,14 @@ public:
     QString vcmd() const { return m_vcmd; }
     void setVcmd(const QString &vcmd) { m_vcmd = vcmd; }
     bool isHotSpot() const;
+    // The element's own shown flag, whatever its parent's: an item inside a hidden
+    // parent is not visible but may still be shown.
+    bool isShown() const { return m_shown; }
+    void setShown(bool shown)
+    {
+        m_shown = shown;
+        setVisible(shown);
+    }
     LKElementLayer *layer() const { return m_layer; }
     void setLayer(LKElementLayer *layer) { m_layer = layer; }
     // The endless blink of a blinking shape's layer, while the item lives.
@@ -70,6 +78,7 @@ public:
 
 private:
     int m_tag;
+    bool m_shown = true;
     QString m_vcmd;
     LKElementLayer *m_layer = nullptr;
     QPointer<QAbstractAnimation> m_blink;

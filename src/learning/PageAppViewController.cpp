@@ -192,6 +192,9 @@ void PageAppViewController::zhilingZhixing(const QString &script)
 {
     Log::write(QStringLiteral("hehes"));
     static const QRegularExpression cut(QStringLiteral("[()]"));
+    // A script without "(" names no page, whatever else it has.
+    if (!script.contains(QLatin1Char('(')))
+        return;
     const QStringList pieces = script.split(cut);
     if (pieces.size() < 2 || pieces.first() != QStringLiteral("跳转"))
         return;

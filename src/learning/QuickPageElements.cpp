@@ -1,5 +1,7 @@
 #include "QuickPageElements.h"
 
+#include "LKModelView.h"
+
 #include <QParallelAnimationGroup>
 #include <algorithm>
 #include <QPropertyAnimation>
@@ -52,15 +54,22 @@ bool QuickPageElements::contains(int id) const
     return item(id) != nullptr;
 }
 
+// Shown or hidden is the element's own flag: a shown element inside a hidden
+// parent counts as shown (QQuickItem::isVisible would say it is not).
 bool QuickPageElements::isVisible(int id) const
 {
     QQuickItem *i = item(id);
+    if (auto *element = qobject_cast<LKElementItem *>(i))
+        return element->isShown();
     return i && i->isVisible();
 }
 
 void QuickPageElements::setVisible(int id, bool visible)
 {
-    if (QQuickItem *i = item(id))
+    QQuickItem *i = item(id);
+    if (auto *element = qobject_cast<LKElementItem *>(i))
+        element->setShown(visible);
+    else if (i)
         i->setVisible(visible);
 }
 

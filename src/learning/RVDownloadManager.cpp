@@ -235,17 +235,19 @@ void RVDownloadManager::deleteFile(const QString &url)
     const QString path = packagePath(url);
     if (!QFileInfo::exists(path))
         return;
-    QFile::remove(path);
     const QString key = BookStorage::packageKey(url);
     {
         QMutexLocker lock(&m_lock);
         if (std::shared_ptr<RVDownloadTask> task = m_tasks.take(key)) {
             m_sessionModels.remove(task->identifier);
             // A paused download's idle queue ends; a running one is left to run out
-            // (it finds no record at its end and reports nothing).
+            // (it finds no record at its end and reports nothing; an answer that
+            // arrives from now on writes nothing).
             if (task->worker)
                 QMetaObject::invokeMethod(task->worker, &RVDownloadWorker::retire, Qt::QueuedConnection);
         }
+        // Removed under the lock: a download's queue opens the package under it too.
+        QFile::remove(path);
         const QString tablePath = BookStorage::totalLengthPath(booksFolder());
         if (QFileInfo::exists(tablePath)) {
             QMap<QString, qint64> table = BookStorage::readTotalLengthTable(tablePath);
@@ -289,20 +291,23 @@ std::shared_ptr<RVSessionModel> RVDownloadManager::getSessionModel(const QString
 
 // ---- called from the downloads' queues ---------------------------------------
 
-bool RVDownloadManager::recordTotalLength(const QString &identifier, const QString &key, qint64 total,
-                                          const std::shared_ptr<QFile> &stream)
+RVDownloadManager::Opened RVDownloadManager::openPackage(const QString &identifier, const QString &key,
+                                                         qint64 total, const std::shared_ptr<QFile> &stream,
+                                                         QIODevice::OpenMode mode)
 {
     QMutexLocker lock(&m_lock);
     std::shared_ptr<RVSessionModel> model = m_sessionModels.value(identifier);
     if (!model)
-        return false;  // deleted meanwhile: its entry is not written again
+        return Opened::Gone;  // deleted meanwhile: no file is made, no entry written again
+    if (!stream->open(mode))
+        return Opened::Failed;
     model->totalLength = total;
     model->stream = stream;
     const QString tablePath = BookStorage::totalLengthPath(booksFolder());
     QMap<QString, qint64> table = BookStorage::readTotalLengthTable(tablePath);
     table.insert(key, total);
     BookStorage::writeTotalLengthTable(tablePath, table);
-    return true;
+    return Opened::Ok;
 }
 
 void RVDownloadManager::dropStream(const QString &identifier)
@@ -503,13 +508,19 @@ void RVDownloadWorker::onResponse(bool mayAbort)
     m_stream = std::make_shared<QFile>(m_path);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered
         | (restart ? QIODevice::Truncate : QIODevice::Append);
-    if (!m_stream->open(mode)) {
+    const qint64 total = length + (restart ? 0 : onDisk);
+    switch (m_manager->openPackage(m_identifier, m_key, total, m_stream, mode)) {
+    case RVDownloadManager::Opened::Ok:
+        break;
+    case RVDownloadManager::Opened::Gone:
+        m_stream.reset();
+        return refuse(QStringLiteral("deleted while waiting for the answer"), mayAbort);
+    case RVDownloadManager::Opened::Failed:
         m_stream.reset();
         return refuse(QStringLiteral("cannot write %1").arg(m_path), mayAbort);
     }
-    m_total = length + (restart ? 0 : onDisk);
+    m_total = total;
     m_accepted = true;
-    m_manager->recordTotalLength(m_identifier, m_key, m_total, m_stream);
 }
 
 void RVDownloadWorker::onData()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
@@ -99,9 +100,12 @@ private:
     friend class RVDownloadWorker;
     qint64 packageSize(const QString &url) const;
     // Called from the downloads' queues.
-    // Stores the total in the record and the total-size table, unless the record is gone.
-    bool recordTotalLength(const QString &identifier, const QString &key, qint64 total,
-                           const std::shared_ptr<QFile> &stream);
+    // Opens the package file for writing and stores the total in the record and the
+    // total-size table, all under the lock, unless the record is gone (the part was
+    // deleted meanwhile): then no file is opened or made.
+    enum class Opened { Ok, Gone, Failed };
+    Opened openPackage(const QString &identifier, const QString &key, qint64 total,
+                       const std::shared_ptr<QFile> &stream, QIODevice::OpenMode mode);
     void dropStream(const QString &identifier);
     qint64 recordedTotal(const QString &key);
     void removeTotalLength(const QString &key);

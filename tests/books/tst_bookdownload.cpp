@@ -422,6 +422,49 @@ private slots:
         QCOMPARE(requestsTo("/a.dd").last().headers.value("range"), QByteArray("bytes=0-"));
     }
 
+    void deletedWhileWaitingForTheAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("206 with Content-Range") << "206";
+        QTest::newRow("206 without Content-Range") << "206 bare";
+        QTest::newRow("200 to the resumed request") << "200";
+    }
+    void deletedWhileWaitingForTheAnswer()
+    {
+        // A download resumed from bytes on disk is deleted while its request waits
+        // for the answer. The answer that comes afterwards writes nothing: the
+        // package stays deleted, and the part asked for again starts from the
+        // first byte.
+        QFETCH(QString, answer);
+        QVERIFY(writeFile(manager->packagePath(url()), good.left(400)));
+        int served = 0;
+        const QByteArray content = good;
+        server->onPath("/books/42.dd", [&served, content, answer](const FixtureServer::Request &r) {
+            FixtureServer::Reply reply = FixtureServer::file(r, content, answer != "200");
+            if (answer == "206 bare")
+                reply.headers.clear();
+            reply.hold = served++ == 0;
+            return reply;
+        });
+        Recorder rec;
+        Lines log;
+        manager->download(url(), rec.progress(), rec.state());
+        QVERIFY(server->waitForRequests(1));
+        manager->deleteFile(url());
+        QVERIFY(!QFile::exists(manager->packagePath(url())));
+        server->release();
+        QTRY_VERIFY(log.contains(QStringLiteral("download==>error:")) || QFile::exists(manager->packagePath(url())));
+        QVERIFY(!QFile::exists(manager->packagePath(url())));
+        QCOMPARE(manager->fileTotalLength(url()), 0);
+        QCOMPARE(rec.states(), QList<int>{0});  // the deleted download reports nothing
+
+        Recorder again;
+        manager->download(url(), again.progress(), again.state());
+        QTRY_COMPARE(again.lastState(), 2);
+        QCOMPARE(requestsTo("/books/42.dd").last().headers.value("range"), QByteArray("bytes=0-"));
+        QCOMPARE(readFile(manager->packagePath(url())), good);
+    }
+
     void badAnswersEndInStateThree_data()
     {
         QTest::addColumn<QString>("kind");

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 const QString kUrl = QStringLiteral("http://127.0.0.1:9/static/books/part42.dd");
@@ -176,6 +177,46 @@ private slots:
         QCOMPARE(ids(sub), (QList<int>{11, 12}));
         QVERIFY(sub[0]->subLKViews.isEmpty());
         reader.closeDB();
+    }
+
+    void columnsByPosition()
+    {
+        // A database whose columns bear other names (only id, vpageid, vparent and
+        // pic are used by name) and whose element row holds its own position in
+        // every column: each field comes from its own position.
+        const QString folder = BookStorage::bookFolder(books, kUrl);
+        QVERIFY(QDir().mkpath(folder));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open((folder + QStringLiteral("/42.dd")).toUtf8().constData(), &db), SQLITE_OK);
+        const char *sql =
+            "CREATE TABLE vdata (k integer, scale real, kind integer, name text);"
+            "INSERT INTO vdata VALUES (9, 0.5, 2, '三');"
+            "CREATE TABLE vpage (id integer, pic blob, label text);"
+            "INSERT INTO vpage VALUES (6, NULL, 'x');"
+            "CREATE TABLE vview (id integer, c1 text, vpageid integer, vparent integer, c4, c5, c6, c7, c8, c9,"
+            " c10, c11, c12, c13, c14, c15, c16, c17, c18, c19, c20, c21);"
+            "INSERT INTO vview VALUES (70, 't1', 6, 0, 4, 5, 6, 7, 8, 9.5, 10, 11, 12, 13, 'c14', 'c15', 16, 17,"
+            " 'c18', 19, 20, 'c21');";
+        QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        LKSqlParserPages reader(books);
+        reader.setPart(kUrl, kPartid);
+        QCOMPARE(pageIds(reader.totalPage()), QList<int>{6});
+        QCOMPARE(reader.vhvalue(), 0.5);
+        QCOMPARE(reader.vtype(), 2);
+        QCOMPARE(reader.title(), QStringLiteral("三"));
+        const LKViewList views = reader.sqlParserViewsInPage(6, 0);
+        QCOMPARE(views.size(), 1);
+        const LKView &v = *views.first();
+        const QList<double> numbers{double(v.viewId), double(v.vpageid), double(v.vparent), double(v.vtop),
+                                    double(v.vleft), double(v.vwidth), double(v.vheight), double(v.vtype),
+                                    v.vopacity, double(v.vrogate), double(v.vradius), double(v.vvisible),
+                                    double(v.venable), double(v.vpic), double(v.vstype), double(v.vswidth),
+                                    double(v.vetype)};
+        QCOMPARE(numbers, (QList<double>{70, 6, 0, 4, 5, 6, 7, 8, 9.5, 10, 11, 12, 13, 16, 17, 19, 20}));
+        const QStringList texts{v.title, v.vfcolor, v.vftext, v.vscolor, v.vcmd};
+        QCOMPARE(texts, (QStringList{"t1", "c14", "c15", "c18", "c21"}));
     }
 
     void picturesAndMediaFiles()

@@ -206,6 +206,48 @@ private slots:
         QCOMPARE(item(10)->layer()->fittedPixelSize(), 0.0);
     }
 
+    void fontStyles_data()
+    {
+        QTest::addColumn<int>("vetype");
+        QTest::addColumn<bool>("hasFont");
+        QTest::addColumn<QString>("style");  // b: bold, i: italic, s: strikethrough, u: underline
+        QTest::newRow("0 system") << 0 << true << "";
+        QTest::newRow("1 bold") << 1 << true << "b";
+        QTest::newRow("2 italic") << 2 << true << "i";
+        QTest::newRow("3 strikethrough") << 3 << true << "s";
+        QTest::newRow("4 underline") << 4 << true << "u";
+        QTest::newRow("5 the default") << 5 << false << "";
+        QTest::newRow("-1 the default") << -1 << false << "";
+    }
+    void fontStyles()
+    {
+        QFETCH(int, vetype);
+        QFETCH(bool, hasFont);
+        QFETCH(QString, style);
+        LKView v;
+        v.viewId = 99;
+        v.vtype = 3;
+        v.vwidth = 500;
+        v.vheight = 100;
+        v.vswidth = 40;
+        v.vetype = vetype;
+        v.vftext = QStringLiteral("字");
+        std::unique_ptr<LKElementItem> item(LKModelView::descriptionLKView(v, *parser, nullptr));
+        LKElementLayer *layer = item->layer();
+        QCOMPARE(layer->hasFont, hasFont);
+        QCOMPARE(layer->fontPixelSize, hasFont ? 20 * 320 / 500.0 : 17.0);
+        QString got;
+        if (layer->font.bold())
+            got += 'b';
+        if (layer->font.italic())
+            got += 'i';
+        if (layer->font.strikeOut())
+            got += 's';
+        if (layer->font.underline())
+            got += 'u';
+        QCOMPARE(got, style);
+    }
+
     void taps()
     {
         // On a child without a script: the enclosing hot spot's script.

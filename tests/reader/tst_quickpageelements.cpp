@@ -1,3 +1,4 @@
+#include "LKModelView.h"
 #include "PageMediaPlayers.h"
 #include "QuickPageElements.h"
 
@@ -46,6 +47,28 @@ private slots:
         QVERIFY(!page.isVisible(1));
         QCOMPARE(page.script(1), QString("显示开(2)"));
         QCOMPARE(page.script(2), QString());  // too short to be a hot spot
+    }
+
+    void toggleInsideAHiddenParent()
+    {
+        // 显示开关 turns an element's own flag: a shown element inside a hidden
+        // parent turns hidden, and stays hidden once the parent is shown.
+        QQuickItem root;
+        auto *box = new LKElementItem(3, &root);
+        box->setShown(false);
+        auto *shown = new LKElementItem(4, box);
+        auto *hidden = new LKElementItem(5, box);
+        hidden->setShown(false);
+        QuickPageElements page(&root);
+        QVERIFY(page.isVisible(4));
+        QVERIFY(!page.isVisible(5));
+        PageCommandEngine::Services s;
+        s.elements = &page;
+        PageCommandEngine engine(s);
+        engine.start(QStringLiteral("显示开关(4)\r\n显示开关(5)\r\n显示开(3)"));
+        QVERIFY(box->isVisible());
+        QVERIFY(!shown->isVisible());
+        QVERIFY(hidden->isVisible());
     }
 
     void geometryInRadians()

@@ -113,7 +113,7 @@ private slots:
         for (const PageEntry &p : reader->pageContent())
             ids << p.id;
         QCOMPARE(ids, (QList<int>{100, 99, 98, 97}));  // reading order is table order
-        QVERIFY(log.contains("4"));
+        QVERIFY(log.lines.contains("4"));  // the number of pages
         QCOMPARE(reader->currentIndex(), 0);
         QVERIFY(reader->currentPage()->isOnScreen());
         QVERIFY(element(reader->currentPage(), 10));
@@ -185,6 +185,7 @@ private slots:
         QTest::newRow("negative") << "跳转(-1)" << 2;
         QTest::newRow("not a number") << "跳转(abc)" << 2;
         QTest::newRow("no parenthesis") << "跳转" << 2;
+        QTest::newRow("no opening parenthesis") << "跳转)7)" << 2;
         QTest::newRow("other word") << "显示开(7)" << 2;
         QTest::newRow("blank before the word") << " 跳转(7)" << 2;
         QTest::newRow("only the first command counts") << "跳转(2)" + CRLF + "跳转(9)" << 1;
