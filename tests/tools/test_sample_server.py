@@ -149,5 +149,26 @@ class SampleServerTest(unittest.TestCase):
         self.assertIn('Kwendalor', data.decode('utf-8'))
 
 
+class SampleFilesTest(unittest.TestCase):
+    """Every sample address on the sample server names a file of sample/static (the lesson videos are not kept)."""
+
+    def test_sample_addresses_name_files(self):
+        repo = os.path.join(os.path.dirname(SCRIPT), '..', '..')
+        sources = [os.path.join(repo, 'config', 'kwendalor.sample.json')]
+        answers = os.path.join(repo, 'sample', 'answers')
+        sources += [os.path.join(answers, name) for name in sorted(os.listdir(answers))]
+        address = re.compile(r'http://127\.0\.0\.1:8321/static/([^"\s]+)')
+        seen = 0
+        for source in sources:
+            with open(source, encoding='utf-8') as f:
+                for relative in address.findall(f.read()):
+                    if relative.startswith('videos/'):
+                        continue
+                    seen += 1
+                    with self.subTest(source=os.path.basename(source), file=relative):
+                        self.assertTrue(os.path.isfile(os.path.join(repo, 'sample', 'static', relative)))
+        self.assertGreater(seen, 0)
+
+
 if __name__ == '__main__':
     unittest.main()
