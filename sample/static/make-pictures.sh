@@ -21,9 +21,12 @@ for i in 1 2 3 4 5 6; do
   pic "pic$i.jpg" 320x240 "$c1" '#333333' "图说 $i" 28
   pic "pic${i}_min.jpg" 160x120 "$c1" '#333333' "图说 $i" 16
 done
+for i in 1 2 3 4 5; do  # the five pictures of the home tab's banner (csScrollImages)
+  c1=$(echo '#1CAE49 #FF9933 #3B82C4 #E57373 #9575CD' | cut -d' ' -f$i)
+  pic "banner$i.jpg" 480x213 "$c1" '#FFFFFF' "推荐 $i" 36
+done
 for i in 1 2 3; do
   c1=$(echo '#1CAE49 #FF9933 #3B82C4' | cut -d' ' -f$i)
-  pic "banner$i.jpg" 480x213 "$c1" '#FFFFFF' "推荐 $i" 36
   pic "news$i.jpg" 240x160 "$c1" '#222222' "资讯 $i" 24
   pic "book$i.jpg" 120x160 "$c1" '#EDEDED' "课本 $i" 20
   pic "class$i.png" 96x54 "$c1" '#FFFFFF' "点读 $i" 16

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""The sample server: routing by action and page, refusals, static files with ranges."""
+"""The sample server: routing by action and page, refusals, malformed requests, static files with ranges;
+the sample files the application is pointed at."""
 import http.client
 import importlib.util
 import json
 import os
+import re
+import socket
 import tempfile
 import threading
 import unittest
@@ -79,9 +82,10 @@ class SampleServerTest(unittest.TestCase):
                 self.assertEqual(self.post(body), expected)
 
     def test_refusals(self):
+        nested = b'[' * 100000 + b']' * 100000
         for body in [{'action': 'no_such_action'}, {'action': '../secret'}, {'action': 5}, {'start': 0},
-                     [1, 2], b'not json', {'action': 'ask_list/../../secret'}]:
-            with self.subTest(body=body):
+                     [1, 2], b'not json', {'action': 'ask_list/../../secret'}, {'action': 'index'}, nested]:
+            with self.subTest(body=body if body is not nested else 'deeply nested'):
                 answer = self.post(body)
                 self.assertEqual(answer['state'], 0)
                 self.assertTrue(answer['result'])
@@ -98,10 +102,42 @@ class SampleServerTest(unittest.TestCase):
         self.assertEqual((response.status, data), (206, bytes(range(10, 20))))
         response, _ = self.request('GET', '/static/books/part.zip', headers={'Range': 'bytes=100-'})
         self.assertEqual(response.status, 416)
+        # A range that ends before it starts is no range: the whole file.
+        response, data = self.request('GET', '/static/books/part.zip', headers={'Range': 'bytes=19-10'})
+        self.assertEqual((response.status, data), (200, bytes(range(100))))
         for path in ['/static/../secret.json', '/static/%2e%2e/secret.json', '/static/books', '/static/none.png',
-                     '/nothing']:
+                     '/static/books/part.zip%00.png', '/static/books%5cpart.zip', '/nothing']:
             with self.subTest(path=path):
                 self.assertEqual(self.request('GET', path)[0].status, 404)
+
+    def raw(self, data):
+        """Sends raw bytes; the status of the answer and whether the server closed the connection."""
+        with socket.create_connection(('127.0.0.1', self.port), timeout=10) as s:
+            s.sendall(data)
+            answer = b''
+            while True:
+                chunk = s.recv(65536)
+                if not chunk:
+                    break
+                answer += chunk
+        return int(answer.split(b' ', 2)[1]), answer
+
+    def test_malformed_requests_are_answered_and_the_connection_closed(self):
+        app_init = json.dumps({'action': 'app_init'}).encode()
+        chunked = b'%x\r\n%s\r\n0\r\n\r\n' % (len(app_init), app_init)
+        cases = [
+            (b'POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000000\r\n\r\n{}', 413),
+            (b'POST /api HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n' + chunked, 411),
+            (b'POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: ten\r\n\r\n' + app_init, 400),
+            (b'POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n' + app_init, 400),
+        ]
+        for data, status in cases:
+            with self.subTest(status=status):
+                # One answer only: the body is never read as a further request.
+                got, answer = self.raw(data)
+                self.assertEqual(got, status)
+                self.assertEqual(answer.count(b'HTTP/1.'), 1)
+        self.assertEqual(self.post({'action': 'app_init'})['state'], 1)
 
     def test_store_record_and_download_page(self):
         response, data = self.request('GET', '/store/lookup')
@@ -111,6 +147,27 @@ class SampleServerTest(unittest.TestCase):
         response, data = self.request('GET', '/download.html')
         self.assertEqual(response.status, 200)
         self.assertIn('Kwendalor', data.decode('utf-8'))
+
+
+class SampleFilesTest(unittest.TestCase):
+    """Every sample address on the sample server names a file of sample/static (the lesson videos are not kept)."""
+
+    def test_sample_addresses_name_files(self):
+        repo = os.path.join(os.path.dirname(SCRIPT), '..', '..')
+        sources = [os.path.join(repo, 'config', 'kwendalor.sample.json')]
+        answers = os.path.join(repo, 'sample', 'answers')
+        sources += [os.path.join(answers, name) for name in sorted(os.listdir(answers))]
+        address = re.compile(r'http://127\.0\.0\.1:8321/static/([^"\s]+)')
+        seen = 0
+        for source in sources:
+            with open(source, encoding='utf-8') as f:
+                for relative in address.findall(f.read()):
+                    if relative.startswith('videos/'):
+                        continue
+                    seen += 1
+                    with self.subTest(source=os.path.basename(source), file=relative):
+                        self.assertTrue(os.path.isfile(os.path.join(repo, 'sample', 'static', relative)))
+        self.assertGreater(seen, 0)
 
 
 if __name__ == '__main__':

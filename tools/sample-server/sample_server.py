@@ -10,10 +10,13 @@ Listens on 127.0.0.1:8321 by default.
   "pagedBy", the member named there picks the page file "<action>.<value>.json",
   and a page past the last one gets the "otherwise" answer; any other action
   gets "<action>.json". An action without a file, or a body that is not a JSON
-  object with a text "action", gets {"state": 0, "result": "..."}.
+  object with a text "action", gets {"state": 0, "result": "..."}. A chunked
+  body gets 411, a Content-Length that is not a number 400, a body over
+  MAX_BODY bytes 413 (each closing the connection).
 - GET/HEAD /static/<file>: the files of DIR/static (pictures, book packages,
   videos), with "Range: bytes=N-" and "bytes=N-M" answered 206 for resumed
-  downloads.
+  downloads (416 when N is past the end; a range whose end is before its
+  start is ignored: the whole file).
 - GET /store/lookup: the store's version record, with the version given by
   --store-version (default 1.0.0, the application's own, so no update alert).
 - GET /download.html: the download page that shares link to.
@@ -29,6 +32,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 NAME = re.compile(r'^[A-Za-z0-9_]+$')
 PAGE = re.compile(r'^-?[A-Za-z0-9_]+$')
+# The largest request body read: picture posts carry a few pictures as Base64 text.
+MAX_BODY = 64 * 1024 * 1024
 
 
 def text_form(value):
@@ -72,12 +77,13 @@ class Answers:
         """The answer bytes for a request body (bytes)."""
         try:
             request = json.loads(body.decode('utf-8'))
-        except (UnicodeDecodeError, ValueError):
+        except (UnicodeDecodeError, ValueError, RecursionError):
             return refused('请求不是 JSON')
         if not isinstance(request, dict) or not isinstance(request.get('action'), str):
             return refused('请求没有 action')
         action = request['action']
-        if not NAME.match(action):
+        # index.json describes the answers; it is no action's answer.
+        if not NAME.match(action) or action == 'index':
             return refused('未知的操作')
         index = self.index()
         paged_by = index.get('pagedBy', {})
@@ -105,6 +111,8 @@ def parse_range(header, size):
     if not m:
         return None
     start = int(m.group(1))
+    if m.group(2) and int(m.group(2)) < start:
+        return None  # not a valid range: the header is ignored
     end = int(m.group(2)) if m.group(2) else size - 1
     return start, min(end, size - 1)
 
@@ -132,10 +140,24 @@ def make_handler(root, store_version, quiet):
                 self.wfile.write(body)
 
         def do_POST(self):
+            if 'chunked' in (self.headers.get('Transfer-Encoding') or '').lower():
+                # The body's bytes would be read as the next request: answer and close.
+                self.close_connection = True
+                self.send_body(411, 'text/plain; charset=utf-8', b'length required')
+                return
             try:
                 length = int(self.headers.get('Content-Length') or 0)
             except ValueError:
-                length = 0
+                length = -1
+            if length < 0:
+                # Where the body ends is unknown: answer and close.
+                self.close_connection = True
+                self.send_body(400, 'text/plain; charset=utf-8', b'bad Content-Length')
+                return
+            if length > MAX_BODY:
+                self.close_connection = True
+                self.send_body(413, 'text/plain; charset=utf-8', b'request body too large')
+                return
             body = self.rfile.read(length) if length > 0 else b''
             self.send_body(200, 'application/json; charset=utf-8', answers.answer(body))
 
@@ -165,9 +187,12 @@ def make_handler(root, store_version, quiet):
         def serve_static(self, relative, head):
             from urllib.parse import unquote
             relative = unquote(relative)
+            if '\\' in relative or '\x00' in relative:
+                self.send_body(404, 'text/plain; charset=utf-8', b'not found', head)
+                return
             # Only files inside static/: no "..", no absolute paths, no links out of it.
             full = os.path.realpath(os.path.join(static_root, relative))
-            if '\\' in relative or not full.startswith(static_root + os.sep) or not os.path.isfile(full):
+            if not full.startswith(static_root + os.sep) or not os.path.isfile(full):
                 self.send_body(404, 'text/plain; charset=utf-8', b'not found', head)
                 return
             size = os.path.getsize(full)
