@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 
 #include <QAbstractAnimation>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -251,6 +252,61 @@ private slots:
         cache.clear();
         QVERIFY(cache.picture(*parser, 7).isNull());
         QVERIFY(QFile::rename(path + ".away", path));
+    }
+
+    void picturesThroughTheCache()
+    {
+        // Through the reader's cache a picture is decoded off the building path and
+        // drawn when it arrives; built again, the page has it at once.
+        LKPictureCache cache;
+        QQuickItem page;
+        for (const LKViewPtr &v : parser->sqlParserViewsInPage(1, 0))
+            LKModelView::descriptionLKView(*v, *parser, &page, &cache);
+        auto pictureOf = [](QQuickItem *root) {
+            for (auto *e : root->findChildren<LKElementItem *>())
+                if (e->tag() == 4)
+                    return e->layer();
+            return static_cast<LKElementLayer *>(nullptr);
+        };
+        LKElementLayer *first = pictureOf(&page);
+        QVERIFY(first->image.isNull());  // nothing is handed over before the event loop runs
+        QVERIFY(cache.isLoading());
+        QTRY_COMPARE(first->image.size(), QSize(20, 10));
+        QVERIFY(!cache.isLoading());
+
+        QQuickItem again;
+        for (const LKViewPtr &v : parser->sqlParserViewsInPage(1, 0))
+            LKModelView::descriptionLKView(*v, *parser, &again, &cache);
+        QCOMPARE(pictureOf(&again)->image.size(), QSize(20, 10));
+    }
+
+    void picturesForItemsOrCachesThatAreGone()
+    {
+        auto cache = std::make_unique<LKPictureCache>();
+        const LKViewList views = parser->sqlParserViewsInPage(1, 0);
+        auto build = [&](QQuickItem *page) {
+            for (const LKViewPtr &v : views)
+                LKModelView::descriptionLKView(*v, *parser, page, cache.get());
+        };
+        // Two pages wait for the same file; the first is gone before it arrives.
+        auto gone = std::make_unique<QQuickItem>();
+        QQuickItem kept;
+        build(gone.get());
+        build(&kept);
+        gone.reset();
+        QTRY_VERIFY(!cache->isLoading());
+        const auto layers = kept.findChildren<LKElementLayer *>();
+        QVERIFY(std::any_of(layers.begin(), layers.end(), [](auto *l) { return l->image.size() == QSize(20, 10); }));
+        // The cache is gone while a decode is under way: nothing is handed over.
+        cache = std::make_unique<LKPictureCache>();
+        QQuickItem late;
+        build(&late);
+        QCoreApplication::sendPostedEvents();  // the decodes start
+        cache.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        for (auto *l : late.findChildren<LKElementLayer *>())
+            QVERIFY(l->image.isNull());
     }
 
     void tapsPostTheirScript()
