@@ -12,7 +12,6 @@
 
 namespace {
 using Sink = std::function<void(const QString &)>;
-const QString kHidden = QStringLiteral("***");
 
 // What a line is written with: the secrets and the sinks as they were at the
 // last change. Rebuilt on every change (rare) and shared, so that writing a line
@@ -34,7 +33,7 @@ struct Snapshot {
             return false;
         const char16_t *c = line.utf16();
         for (qsizetype i = 1; i < line.size(); ++i)
-            if (starts.test(pairBit(c[i - 1], c[i])))
+            if (starts[pairBit(c[i - 1], c[i])])
                 return true;
         return false;
     }
@@ -45,7 +44,7 @@ struct Snapshot {
             return line;
         QString out = line;
         for (const QString &secret : secrets)
-            out.replace(secret, kHidden);
+            out.replace(secret, QStringLiteral("***"));
         return out;
     }
 };

@@ -18,6 +18,12 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
 {
     handled.append({type, QString::fromLatin1(context.category), text});
 }
+// Records the platform's output for its lifetime.
+struct Handling {
+    Handling() : previous(qInstallMessageHandler(handler)) { handled.clear(); }
+    ~Handling() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous;
+};
 
 // Collects what one sink sees, from any thread.
 struct Lines {
@@ -51,7 +57,6 @@ private slots:
         for (const QString &s : std::as_const(registered))
             Log::removeSecret(s);
         registered.clear();
-        qInstallMessageHandler(nullptr);
         QLoggingCategory::setFilterRules(QString());
     }
 
@@ -83,10 +88,10 @@ private slots:
         for (const QString &s : secrets)
             addSecret(s);
         Lines after;
-        handled.clear();
-        qInstallMessageHandler(handler);
-        Log::write(line);
-        qInstallMessageHandler(nullptr);
+        {
+            Handling handling;
+            Log::write(line);
+        }
         QCOMPARE(before.taken(), QStringList{written});
         QCOMPARE(after.taken(), QStringList{written});
         QCOMPARE(Log::redact(line), written);
@@ -157,13 +162,13 @@ private slots:
     void loggingRulesFilterOutputNotSinks()
     {
         Lines lines;
-        handled.clear();
-        qInstallMessageHandler(handler);
-        QLoggingCategory::setFilterRules("default.info=false");
-        Log::write("quiet");
-        QLoggingCategory::setFilterRules(QString());
-        Log::write("loud");
-        qInstallMessageHandler(nullptr);
+        {
+            Handling handling;
+            QLoggingCategory::setFilterRules("default.info=false");
+            Log::write("quiet");
+            QLoggingCategory::setFilterRules(QString());
+            Log::write("loud");
+        }
         QCOMPARE(handled.size(), 1);
         QCOMPARE(handled.first().text, QString("loud"));
         QCOMPARE(lines.taken(), (QStringList{"quiet", "loud"}));
