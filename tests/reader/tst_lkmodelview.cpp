@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 
 #include <QAbstractAnimation>
+#include <QQuickWindow>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -258,8 +259,13 @@ private slots:
     {
         // Through the reader's cache a picture is decoded off the building path and
         // drawn when it arrives; built again, the page has it at once.
+        QQuickWindow window;
+        window.resize(320, 504);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         LKPictureCache cache;
-        QQuickItem page;
+        QQuickItem page(window.contentItem());
+        page.setSize(QSizeF(320, 504));
         for (const LKViewPtr &v : parser->sqlParserViewsInPage(1, 0))
             LKModelView::descriptionLKView(*v, *parser, &page, &cache);
         auto pictureOf = [](QQuickItem *root) {
@@ -271,8 +277,11 @@ private slots:
         LKElementLayer *first = pictureOf(&page);
         QVERIFY(first->image.isNull());  // nothing is handed over before the event loop runs
         QVERIFY(cache.isLoading());
+        const QPoint inPicture(50, 50);  // inside element 4 only
+        QVERIFY(window.grabWindow().pixelColor(inPicture) != QColor(0, 0, 255));
         QTRY_COMPARE(first->image.size(), QSize(20, 10));
         QVERIFY(!cache.isLoading());
+        QTRY_COMPARE(window.grabWindow().pixelColor(inPicture), QColor(0, 0, 255));  // drawn again
 
         QQuickItem again;
         for (const LKViewPtr &v : parser->sqlParserViewsInPage(1, 0))
