@@ -84,11 +84,12 @@ struct Fixture {
             LKModelView::descriptionLKView(*v, *parser, page.get(), &pictures);
         return page;
     }
-    // Until every picture asked for has been handed over.
+    // Until every picture asked for has been handed over. Busy, so that this
+    // thread does not sleep and wake on a cold core before the next timed part.
     void waitForPictures()
     {
         while (pictures.isLoading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents();
     }
     void buildRectangles()
     {
