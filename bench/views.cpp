@@ -2,8 +2,11 @@
 // 100 plain QML rectangles with the same frames. Reported as the counter "ratio".
 // The page: 60 shapes (some blinking), 30 texts and 10 pictures, each picture its
 // own media file; every fourth element a hot spot. cold:1 builds the page as when
-// it is first shown (its pictures decoded from their files); cold:0 as when it is
-// turned back to (its pictures from the reader's picture cache).
+// it is first shown (its pictures decoded from their files, on pool threads while
+// the items are built); cold:0 as when it is turned back to (its pictures from the
+// reader's picture cache). Between builds the decodes under way are waited for,
+// untimed; "shown_us" is the time from the start of a cold build until the last
+// picture is on its item.
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
 #include "LKModelView.h"
@@ -72,13 +75,21 @@ struct Fixture {
     }
     // A page built the first time (cold: its pictures are decoded) or again (its
     // pictures come from the reader's cache).
-    void buildElements(bool cold)
+    std::unique_ptr<QQuickItem> buildElements(bool cold)
     {
         if (cold)
             pictures.clear();
-        QQuickItem page;
+        auto page = std::make_unique<QQuickItem>();
         for (const LKViewPtr &v : records)
-            LKModelView::descriptionLKView(*v, *parser, &page, &pictures);
+            LKModelView::descriptionLKView(*v, *parser, page.get(), &pictures);
+        return page;
+    }
+    // Until every picture asked for has been handed over. Busy, so that this
+    // thread does not sleep and wake on a cold core before the next timed part.
+    void waitForPictures()
+    {
+        while (pictures.isLoading())
+            QCoreApplication::processEvents();
     }
     void buildRectangles()
     {
@@ -110,8 +121,13 @@ Fixture &fixture()
 void BM_PageElements(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state)
-        f.buildElements(state.range(0));
+    for (auto _ : state) {
+        auto page = f.buildElements(state.range(0));
+        state.PauseTiming();
+        f.waitForPictures();
+        state.ResumeTiming();
+        page.reset();
+    }
 }
 BENCHMARK(BM_PageElements)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -127,17 +143,24 @@ void BM_ElementsVsRectangles(benchmark::State &state)
 {
     using clock = std::chrono::steady_clock;
     Fixture &f = fixture();
-    std::chrono::duration<double> elements{0}, rectangles{0};
+    std::chrono::duration<double> elements{0}, rectangles{0}, shown{0};
     for (auto _ : state) {
+        // Built and let go again, as the rectangles are.
         auto t0 = clock::now();
-        f.buildElements(state.range(0));
+        auto page = f.buildElements(state.range(0));
         auto t1 = clock::now();
-        f.buildRectangles();
+        f.waitForPictures();
         auto t2 = clock::now();
-        elements += t1 - t0;
-        rectangles += t2 - t1;
+        page.reset();
+        auto t3 = clock::now();
+        f.buildRectangles();
+        auto t4 = clock::now();
+        elements += (t1 - t0) + (t3 - t2);
+        shown += t2 - t0;
+        rectangles += t4 - t3;
     }
     state.counters["elements_us"] = elements.count() * 1e6 / double(state.iterations());
+    state.counters["shown_us"] = shown.count() * 1e6 / double(state.iterations());
     state.counters["rectangles_us"] = rectangles.count() * 1e6 / double(state.iterations());
     state.counters["ratio"] = elements.count() / rectangles.count();
 }

@@ -8,6 +8,8 @@
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QVector>
+#include <functional>
+#include <memory>
 
 class LKSqlParserPages;
 #include <QAbstractAnimation>
@@ -33,6 +35,7 @@ public:
     QVector<double> dashPattern;  // on, off lengths in points; empty: solid
     // Picture
     QImage image;
+    void setImage(const QImage &picture);  // and draws it
     // Text
     QString text;
     QFont font;
@@ -86,22 +89,31 @@ private:
 
 // Decoded pictures of a book part by media file path, so that a page built
 // again (turned back to) does not decode its pictures again. Bounded by bytes.
+// Pictures asked for with request() are decoded on pool threads, off the path
+// that builds a page's items: the decodes start when control is back in the
+// event loop, and each picture is handed over on the main thread.
 class LKPictureCache
 {
 public:
-    explicit LKPictureCache(qint64 maxBytes = 64 * 1024 * 1024) : m_max(maxBytes) {}
+    explicit LKPictureCache(qint64 maxBytes = 64 * 1024 * 1024);
+    ~LKPictureCache();
+    LKPictureCache(const LKPictureCache &) = delete;
+    LKPictureCache &operator=(const LKPictureCache &) = delete;
+
+    // The picture, decoded now when it is not kept.
     QImage picture(LKSqlParserPages &parser, int vpic);
+    // Hands the picture to show: at once when it is kept, else once it has been
+    // decoded (a null image when there is none), on the main thread, unless
+    // receiver is gone by then. A file being decoded is not decoded twice.
+    void request(LKSqlParserPages &parser, int vpic, QObject *receiver, std::function<void(const QImage &)> show);
+    // Whether decodes asked for are still under way.
+    bool isLoading() const;
+    // Forgets the kept pictures (decodes under way still hand theirs over, and keep them).
     void clear();
 
 private:
-    struct Entry {
-        QImage image;
-        quint64 used;
-    };
-    QHash<QString, Entry> m_entries;
-    qint64 m_max;
-    qint64 m_bytes = 0;
-    quint64 m_clock = 0;
+    struct State;
+    std::shared_ptr<State> m_state;
 };
 
 // Builds the items of page elements from their records, and finds the hot spot

@@ -266,7 +266,11 @@ QImage LKSqlParserPages::sqlParserPageBackgroundImageWithPage(int pageId)
 
 QImage LKSqlParserPages::imageWithVpic(int vpic)
 {
-    const QString path = mediaFilePath(QString::number(vpic));
+    return imageAtPath(mediaFilePath(QString::number(vpic)));
+}
+
+QImage LKSqlParserPages::imageAtPath(const QString &path)
+{
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     return QImage(path);

@@ -46,6 +46,8 @@ public:
     QImage sqlParserPageBackgroundImageWithPage(int pageId);
     // The picture of a picture element, from its media file; null when missing.
     QImage imageWithVpic(int vpic);
+    // The picture in a media file (as imageWithVpic decodes it); safe on any thread.
+    static QImage imageAtPath(const QString &path);
     // Path of the media file of a media id (the id text exactly as written);
     // empty when the id or the part id could name a file outside the book folder.
     QString mediaFilePath(const QString &mediaId) const;

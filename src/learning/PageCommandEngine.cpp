@@ -10,8 +10,10 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 // The engine's lines go to the application log under the category "kw.engine"
 // (on by default; QT_LOGGING_RULES="kw.engine.info=false" silences them).
@@ -24,18 +26,87 @@ namespace {
         if (m_tracing)          \
             Log::write(line);   \
     } while (false)
+// The same for a line made of pieces, put together in the engine's line buffer.
+#define ENGINE_TRACE_PARTS(...)       \
+    do {                              \
+        if (m_tracing)                \
+            writeTrace({__VA_ARGS__}); \
+    } while (false)
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kJump = QStringLiteral("跳转");
+const QString kPass = QStringLiteral("zhixingSelfVcmds");
 
-QString cat(QStringView a, QStringView b)
+// The command words, which are also the text of their log line.
+enum class Word { Other, ShowOn, ShowOff, Toggle, Recognise, SyncAnimation, Run, Delay, Audio, Video };
+const QString kShowOn = QStringLiteral("显示开");
+const QString kShowOff = QStringLiteral("显示关");
+const QString kToggle = QStringLiteral("显示开关");
+const QString kSyncAnimation = QStringLiteral("同步动画");
+const QString kRun = QStringLiteral("执行");
+const QString kDelay = QStringLiteral("延时");
+const QString kAudio = QStringLiteral("音频");
+const QString kVideo = QStringLiteral("视频");
+
+Word wordOf(QStringView word)
 {
-    QString out;
-    out.reserve(a.size() + b.size());
-    out.append(a);
-    out.append(b);
-    return out;
+    using namespace std::string_view_literals;
+    const std::u16string_view w(word.utf16(), size_t(word.size()));
+    switch (w.size()) {
+    case 2:
+        if (w == u"认读"sv)
+            return Word::Recognise;
+        if (w == u"执行"sv)
+            return Word::Run;
+        if (w == u"延时"sv)
+            return Word::Delay;
+        if (w == u"音频"sv)
+            return Word::Audio;
+        if (w == u"视频"sv)
+            return Word::Video;
+        break;
+    case 3:
+        if (w == u"显示开"sv)
+            return Word::ShowOn;
+        if (w == u"显示关"sv)
+            return Word::ShowOff;
+        break;
+    case 4:
+        if (w == u"显示开关"sv)
+            return Word::Toggle;
+        if (w == u"同步动画"sv)
+            return Word::SyncAnimation;
+        break;
+    }
+    return Word::Other;
 }
+
+// The decimal digits of a non-negative number, written at the end of buffer.
+QStringView decimal(qsizetype n, char16_t (&buffer)[24])
+{
+    char16_t *end = buffer + std::size(buffer);
+    char16_t *p = end;
+    do {
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return QStringView(p, end);
+}
+}
+
+void PageCommandEngine::writeTrace(std::initializer_list<QStringView> parts)
+{
+    // The buffer keeps its room from line to line unless a sink kept the last line.
+    qsizetype size = 0;
+    for (QStringView part : parts)
+        size += part.size();
+    m_traceLine.resize(size);
+    QChar *out = m_traceLine.data();
+    for (QStringView part : parts) {
+        std::memcpy(static_cast<void *>(out), part.data(), size_t(part.size()) * sizeof(QChar));
+        out += part.size();
+    }
+    Log::write(m_traceLine);
 }
 
 // ---------------------------------------------------------------------------
@@ -47,48 +118,52 @@ QStringList PageScript::splitLines(const QString &script)
 
 QList<QStringView> PageScript::splitLineViews(QStringView script)
 {
-    QList<QStringView> lines;
-    lines.reserve(script.count(u'\n') + 1);
+    const char16_t *c = script.utf16();
+    const qsizetype n = script.size();
+    // A CR alone does not end a line.
+    auto endsLine = [c, n](qsizetype i) { return c[i] == u'\r' && i + 1 < n && c[i + 1] == u'\n'; };
+    qsizetype count = 1;
+    for (qsizetype i = 0; i < n; ++i)
+        count += endsLine(i) ? 1 : 0;
+    QList<QStringView> lines(count);
+    QStringView *out = lines.data();
     qsizetype from = 0;
-    qsizetype at = from;
-    for (;;) {
-        at = script.indexOf(u'\r', at);
-        if (at < 0) {
-            lines.append(script.sliced(from));
-            return lines;
-        }
-        if (at + 1 < script.size() && script.at(at + 1) == u'\n') {
-            lines.append(script.sliced(from, at - from));
-            from = at + 2;
-            at = from;
-        } else {
-            ++at;  // a CR alone does not end a line
+    for (qsizetype i = 0; i < n; ++i) {
+        if (endsLine(i)) {
+            *out++ = QStringView(c + from, c + i);
+            from = i + 2;
+            ++i;
         }
     }
+    *out = QStringView(c + from, c + n);
+    return lines;
 }
 
 PageScript::Line PageScript::parseLine(QStringView line)
 {
     Line out;
-    auto isCut = [](QChar c) { return c == QLatin1Char('(') || c == QLatin1Char(')'); };
-    const qsizetype open = line.indexOf(QLatin1Char('('));
-    if (open < 0)
-        return out;
-    out.hasParenthesis = true;
+    const char16_t *c = line.utf16();
+    const qsizetype n = line.size();
+    auto isCut = [](char16_t ch) { return ch == u'(' || ch == u')'; };
     qsizetype cut = 0;
-    while (!isCut(line.at(cut)))
+    while (cut < n && !isCut(c[cut]))
         ++cut;
-    out.word = line.left(cut);
+    if (cut == n)
+        return out;
+    if (c[cut] == u')' && std::u16string_view(c + cut, size_t(n - cut)).find(u'(') == std::u16string_view::npos)
+        return out;  // without a "(" the line names no command at all
+    out.hasParenthesis = true;
+    out.word = QStringView(c, c + cut);
     qsizetype end = cut + 1;
-    while (end < line.size() && !isCut(line.at(end)))
+    while (end < n && !isCut(c[end]))
         ++end;
-    const QStringView text = line.sliced(cut + 1, end - cut - 1);
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text.at(i) == QLatin1Char(',')) {
-            out.arguments.append(text.sliced(from, i - from));
+    qsizetype from = cut + 1;
+    for (qsizetype i = from; i <= end; ++i) {
+        if (i == end || c[i] == u',') {
+            out.arguments.append(QStringView(c + from, c + i));
             from = i + 1;
         }
+    }
     return out;
 }
 
@@ -210,8 +285,11 @@ void PageCommandEngine::start(const QString &script)
     m_tracing = lcEngine().isInfoEnabled();
     m_texts = {script};
     m_queue = PageScript::splitLineViews(m_texts.constLast());
-    for (int i = 0; i < m_queue.size(); ++i)
-        ENGINE_TRACE(cat(QString::number(i) + QLatin1Char(':'), m_queue.at(i)));
+    if (m_tracing) {
+        char16_t digits[24];
+        for (qsizetype i = 0; i < m_queue.size(); ++i)
+            writeTrace({decimal(i, digits), u":", m_queue.at(i)});
+    }
     m_state = State::Running;
     runPass();
 }
@@ -253,7 +331,7 @@ void PageCommandEngine::runPass()
         return;
     m_inPass = true;
     m_tracing = lcEngine().isInfoEnabled();
-    ENGINE_TRACE(QStringLiteral("zhixingSelfVcmds"));
+    ENGINE_TRACE(kPass);
     while (m_state == State::Running && !m_queue.isEmpty())
         step();
     if (m_state == State::Running)
@@ -273,7 +351,7 @@ void PageCommandEngine::resumeFrom(State waiting, quint64 generation)
 void PageCommandEngine::step()
 {
     const QStringView line = m_queue.takeFirst();
-    ENGINE_TRACE(cat(u"str====", line));
+    ENGINE_TRACE_PARTS(u"str====", line);
     if (line.isEmpty())
         return;
     const PageScript::Line cmd = PageScript::parseLine(line);
@@ -283,9 +361,12 @@ void PageCommandEngine::step()
     const auto &args = cmd.arguments;
     const quint64 generation = m_generation;
 
-    if (w == u"显示开" || w == u"显示关") {
-        ENGINE_TRACE(w.toString());
-        const bool show = w == u"显示开";
+    const Word word = wordOf(w);
+    switch (word) {
+    case Word::ShowOn:
+    case Word::ShowOff: {
+        const bool show = word == Word::ShowOn;
+        ENGINE_TRACE(show ? kShowOn : kShowOff);
         for (QStringView a : args) {
             const int id = PageScript::leadingInt(a);
             if (id != 0 && m_s.elements)
@@ -293,22 +374,29 @@ void PageCommandEngine::step()
             if (generation != m_generation)
                 return;
         }
-    } else if (w == u"显示开关") {
-        ENGINE_TRACE(w.toString());
+        break;
+    }
+    case Word::Toggle: {
+        ENGINE_TRACE(kToggle);
         const int id = PageScript::leadingInt(args.first());
         if (id != 0 && m_s.elements && m_s.elements->contains(id))
             m_s.elements->setVisible(id, !m_s.elements->isVisible(id));
-    } else if (w == u"认读") {
-        ENGINE_TRACE(cat(u"认读，", line));
+        break;
+    }
+    case Word::Recognise: {
+        ENGINE_TRACE_PARTS(u"认读，", line);
         const QStringView chosen = args.at(qsizetype(m_s.random() % quint32(args.size())));
         playSoundWithID(chosen.toString());
         if (m_player)
             m_player->play();
-    } else if (w == u"同步动画") {
-        ENGINE_TRACE(w.toString());
+        break;
+    }
+    case Word::SyncAnimation:
+        ENGINE_TRACE(kSyncAnimation);
         makeAnimatingWithids(cmd);
-    } else if (w == u"执行") {
-        ENGINE_TRACE(w.toString());
+        break;
+    case Word::Run: {
+        ENGINE_TRACE(kRun);
         const int id = PageScript::leadingInt(args.first());
         if (m_splices >= kMaxSplices) {
             ENGINE_TRACE(QStringLiteral("执行 skipped: more than %1 splices in one script").arg(kMaxSplices));
@@ -320,10 +408,11 @@ void PageCommandEngine::step()
                 m_queue = PageScript::splitLineViews(m_texts.constLast()) + m_queue;
             }
         }
-        ENGINE_TRACE(QStringLiteral("zhixingSelfVcmds"));  // a new pass over the spliced queue
+        ENGINE_TRACE(kPass);  // a new pass over the spliced queue
         return;
-    } else if (w == u"延时") {
-        ENGINE_TRACE(w.toString());
+    }
+    case Word::Delay: {
+        ENGINE_TRACE(kDelay);
         const int seconds = PageScript::leadingInt(args.first());
         if (seconds > 0) {
             m_state = State::WaitingDelay;
@@ -333,8 +422,10 @@ void PageCommandEngine::step()
             });
             return;
         }
-    } else if (w == u"音频") {
-        ENGINE_TRACE(w.toString());
+        break;
+    }
+    case Word::Audio: {
+        ENGINE_TRACE(kAudio);
         const QStringView action = args.last();
         if (m_player)
             m_player->rewind();
@@ -359,17 +450,20 @@ void PageCommandEngine::step()
                 m_player->stop();
             }
         }
-    } else if (w == u"视频") {
-        ENGINE_TRACE(w.toString());
+        break;
+    }
+    case Word::Video:
+        ENGINE_TRACE(kVideo);
         m_state = State::PlayingVideo;
         playMovieWithID(args.first().toString());
         return;
-    } else {
+    case Word::Other:
         // "单步动画", "跳转" and unknown words do nothing.
         ENGINE_TRACE(w.toString());
+        break;
     }
     if (generation == m_generation)
-        ENGINE_TRACE(cat(u"str ------ d", line));
+        ENGINE_TRACE_PARTS(u"str ------ d", line);
 }
 
 void PageCommandEngine::playSoundWithID(const QString &mediaId)

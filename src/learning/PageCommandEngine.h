@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -165,12 +166,14 @@ private:
     void makeAnimatingWithids(const PageScript::Line &line);
     void onSoundFinished(quint64 serial, bool ok);
     void cancelDelay();
+    void writeTrace(std::initializer_list<QStringView> parts);
 
     Services m_s;
     QList<QStringView> m_queue;  // views into m_texts
     QList<QString> m_texts;      // the tapped script and the scripts spliced into it
     QList<QString> m_retired;    // texts of a script replaced while one of its lines runs
     bool m_tracing = true;       // the category "kw.engine" is on
+    QString m_traceLine;         // the buffer log lines are put together in
     State m_state = State::Idle;
     quint64 m_generation = 0;   // grows with every new or cleared script
     bool m_inPass = false;

@@ -28,6 +28,21 @@ void QuickPageElements::reindex()
         index(m_root);
     // Sorted by id, the first in depth-first order first among equal ids.
     std::stable_sort(m_items.begin(), m_items.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // The ids of a page mostly lie close together: then a table by id finds an
+    // item at once, else the search in the sorted list does.
+    m_byId.clear();
+    m_firstId = 0;
+    if (!m_items.empty()) {
+        const qint64 first = m_items.front().first;
+        const qint64 span = qint64(m_items.back().first) - first + 1;
+        if (span <= qint64(m_items.size()) * 4 + 64) {
+            m_firstId = first;
+            m_byId.resize(size_t(span));
+            for (const auto &[id, item] : m_items)
+                if (!m_byId[size_t(id - first)])
+                    m_byId[size_t(id - first)] = item;
+        }
+    }
 }
 
 void QuickPageElements::index(QQuickItem *item)
@@ -44,6 +59,10 @@ QQuickItem *QuickPageElements::item(int id) const
 {
     if (id == 0)
         return nullptr;
+    if (!m_byId.empty()) {
+        const qint64 at = qint64(id) - m_firstId;
+        return at >= 0 && at < qint64(m_byId.size()) ? m_byId[size_t(at)].data() : nullptr;
+    }
     const auto it = std::lower_bound(m_items.cbegin(), m_items.cend(), id,
                                      [](const auto &entry, int key) { return entry.first < key; });
     return it == m_items.cend() || it->first != id ? nullptr : it->second.data();

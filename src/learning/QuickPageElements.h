@@ -38,5 +38,7 @@ private:
 
     QPointer<QQuickItem> m_root;
     std::vector<std::pair<int, QPointer<QQuickItem>>> m_items;  // by id
+    std::vector<QPointer<QQuickItem>> m_byId;  // item of id m_firstId + index, when ids lie close
+    qint64 m_firstId = 0;
     QHash<int, QPointer<QAbstractAnimation>> m_animations;
 };

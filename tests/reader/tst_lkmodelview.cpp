@@ -6,6 +6,8 @@
 #include "TestEnvironment.h"
 
 #include <QAbstractAnimation>
+#include <QQuickWindow>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -293,6 +295,69 @@ private slots:
         cache.clear();
         QVERIFY(cache.picture(*parser, 7).isNull());
         QVERIFY(QFile::rename(path + ".away", path));
+    }
+
+    void picturesThroughTheCache()
+    {
+        // Through the reader's cache a picture is decoded off the building path and
+        // drawn when it arrives; built again, the page has it at once.
+        QQuickWindow window;
+        window.resize(320, 504);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LKPictureCache cache;
+        QQuickItem page(window.contentItem());
+        page.setSize(QSizeF(320, 504));
+        for (const LKViewPtr &v : parser->sqlParserViewsInPage(1, 0))
+            LKModelView::descriptionLKView(*v, *parser, &page, &cache);
+        auto pictureOf = [](QQuickItem *root) {
+            for (auto *e : root->findChildren<LKElementItem *>())
+                if (e->tag() == 4)
+                    return e->layer();
+            return static_cast<LKElementLayer *>(nullptr);
+        };
+        LKElementLayer *first = pictureOf(&page);
+        QVERIFY(first->image.isNull());  // nothing is handed over before the event loop runs
+        QVERIFY(cache.isLoading());
+        const QPoint inPicture(50, 50);  // inside element 4 only
+        QVERIFY(window.grabWindow().pixelColor(inPicture) != QColor(0, 0, 255));
+        QTRY_COMPARE(first->image.size(), QSize(20, 10));
+        QVERIFY(!cache.isLoading());
+        QTRY_COMPARE(window.grabWindow().pixelColor(inPicture), QColor(0, 0, 255));  // drawn again
+
+        QQuickItem again;
+        for (const LKViewPtr &v : parser->sqlParserViewsInPage(1, 0))
+            LKModelView::descriptionLKView(*v, *parser, &again, &cache);
+        QCOMPARE(pictureOf(&again)->image.size(), QSize(20, 10));
+    }
+
+    void picturesForItemsOrCachesThatAreGone()
+    {
+        auto cache = std::make_unique<LKPictureCache>();
+        const LKViewList views = parser->sqlParserViewsInPage(1, 0);
+        auto build = [&](QQuickItem *page) {
+            for (const LKViewPtr &v : views)
+                LKModelView::descriptionLKView(*v, *parser, page, cache.get());
+        };
+        // Two pages wait for the same file; the first is gone before it arrives.
+        auto gone = std::make_unique<QQuickItem>();
+        QQuickItem kept;
+        build(gone.get());
+        build(&kept);
+        gone.reset();
+        QTRY_VERIFY(!cache->isLoading());
+        const auto layers = kept.findChildren<LKElementLayer *>();
+        QVERIFY(std::any_of(layers.begin(), layers.end(), [](auto *l) { return l->image.size() == QSize(20, 10); }));
+        // The cache is gone while a decode is under way: nothing is handed over.
+        cache = std::make_unique<LKPictureCache>();
+        QQuickItem late;
+        build(&late);
+        QCoreApplication::sendPostedEvents();  // the decodes start
+        cache.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        for (auto *l : late.findChildren<LKElementLayer *>())
+            QVERIFY(l->image.isNull());
     }
 
     void tapsPostTheirScript()

@@ -69,6 +69,8 @@ private slots:
         QTest::newRow("after the parenthesis") << "显示开(3)显示开(4)" << true << "显示开" << QStringList{"3"};
         QTest::newRow("no closing") << "延时(2" << true << "延时" << QStringList{"2"};
         QTest::newRow("no parenthesis") << "显示开" << false << "" << QStringList{};
+        QTest::newRow("closing first") << "显示开)3(4)" << true << "显示开" << QStringList{"3"};
+        QTest::newRow("closing only") << "显示开)3" << false << "" << QStringList{};
     }
     void parsing()
     {
@@ -80,6 +82,26 @@ private slots:
         QCOMPARE(l.hasParenthesis, command);
         QCOMPARE(l.word.toString(), word);
         QCOMPARE(l.argumentList(), arguments);
+    }
+
+    void splitting_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("one line") << "显示开(3)";
+        QTest::newRow("empty") << "";
+        QTest::newRow("trailing CR LF") << "a" + CRLF + "b" + CRLF;
+        QTest::newRow("empty lines") << CRLF + CRLF + "c";
+        QTest::newRow("CR or LF alone") << "a\rb\nc" + CRLF + "\r";
+        QTest::newRow("CR CR LF") << "a\r" + CRLF + "b\n\r";
+    }
+    void splitting()
+    {
+        // The lines the engine runs are those a split at every CR LF gives.
+        QFETCH(QString, script);
+        QStringList lines;
+        for (QStringView l : PageScript::splitLineViews(script))
+            lines << l.toString();
+        QCOMPARE(lines, PageScript::splitLines(script));
     }
 
     void numbers_data()

@@ -36,6 +36,30 @@ private slots:
         QVERIFY(!page.contains(2));
     }
 
+    void findsIdsCloseTogetherOrFarApart_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("close together") << QList<int>{3401, 3402, 3405, 3403};
+        QTest::newRow("far apart") << QList<int>{7, 100000, 2000000000, 12};
+        QTest::newRow("negative and positive") << QList<int>{-5, 4, -2147483647, 2147483647};
+    }
+    void findsIdsCloseTogetherOrFarApart()
+    {
+        QFETCH(QList<int>, ids);
+        QQuickItem root;
+        QList<QQuickItem *> items;
+        for (int id : ids)
+            items << element(&root, id);
+        element(items.last(), ids.first());  // later in depth-first order: not the one found
+        QuickPageElements page(&root);
+        for (int i = 0; i < ids.size(); ++i)
+            QCOMPARE(page.item(ids[i]), items[i]);
+        QVERIFY(!page.contains(ids.first() - 1));
+        QVERIFY(!page.contains(0));
+        delete items[1];
+        QVERIFY(!page.contains(ids[1]));  // a deleted element is gone
+    }
+
     void visibilityAndScripts()
     {
         QQuickItem root;
