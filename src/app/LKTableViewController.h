@@ -1,31 +1,12 @@
 #pragma once
-#include "ViewController.h"
+#include "LKViewController.h"
 
-// Base of the application's table screens (table-based tab roots): set tabbarItemImageName to
-// the tab title before calling awakeFromNib, and call viewDidLoad first in your
-// own. The screen gets its title, its tab item with the two pictures named after
-// the title, the "分享" button and the swipes to the neighbouring tabs, also when
-// it is pushed rather than shown as a tab. Twin of the other base screen.
-class LKTableViewController : public ViewController
+// Base of the application's table screens (table-based tab roots). It is decorated
+// exactly as the plain base screen is (title, tab item with its two pictures, the
+// "分享" button, the swipes to the neighbouring tabs); table screens derive from it.
+class LKTableViewController : public LKViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QString tabbarItemImageName READ tabbarItemImageName WRITE setTabbarItemImageName NOTIFY tabbarItemImageNameChanged)
 public:
     explicit LKTableViewController(QObject *parent = nullptr);
-
-    QString tabbarItemImageName() const { return m_tabbarItemImageName; }
-    void setTabbarItemImageName(const QString &name);
-
-    void awakeFromNib() override;
-    void viewDidLoad() override;
-
-    Q_INVOKABLE void shareAppToSomeWhere();
-    Q_INVOKABLE void tappedRightButton();
-    Q_INVOKABLE void tappedLeftButton();
-
-signals:
-    void tabbarItemImageNameChanged();
-
-private:
-    QString m_tabbarItemImageName;
 };
