@@ -8,11 +8,13 @@
 class LKTabBarController : public TabBarController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(uint animation READ animation WRITE setAnimation NOTIFY animationChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY cubeChanged)
     // The running rotation, for the view: its target, direction and length.
     Q_PROPERTY(bool rotating READ isRotating NOTIFY cubeChanged)
-    Q_PROPERTY(QObject *rotationTarget READ rotationTargetObject NOTIFY cubeChanged)
+    Q_PROPERTY(ViewController *rotationTarget READ rotationTarget NOTIFY cubeChanged)
     Q_PROPERTY(bool rotationForward READ isRotationForward NOTIFY cubeChanged)
     Q_PROPERTY(int rotationDuration READ rotationDuration CONSTANT)
     // The colour of the view behind the tabs (the turning cube's background while it turns).
@@ -48,7 +50,6 @@ signals:
     void cubeChanged();
 
 private:
-    QObject *rotationTargetObject() const { return m_target; }
     void finishRotation();
 
     uint m_animation = 0;

@@ -7,6 +7,8 @@
 class LKTabPlaceholderViewController : public LKViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
 public:
     explicit LKTabPlaceholderViewController(const QString &tabTitle = {}, QObject *parent = nullptr);
     void awakeFromNib() override;
@@ -20,6 +22,8 @@ private:
 class LKLoginPlaceholderViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
 public:
     explicit LKLoginPlaceholderViewController(QObject *parent = nullptr);
     Q_INVOKABLE void close();
@@ -29,6 +33,8 @@ public:
 class LKTextBookCollectionViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(QString cellReuseIdentifier READ cellReuseIdentifier CONSTANT)
 public:
     using ViewController::ViewController;
@@ -40,6 +46,8 @@ public:
 class LKapicsViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
 public:
     using ViewController::ViewController;
 };
@@ -49,6 +57,7 @@ public:
 class LKSanjiaoxingView : public QQuickPaintedItem
 {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit LKSanjiaoxingView(QQuickItem *parent = nullptr);
     static QPolygonF trianglePath(double width, double height);

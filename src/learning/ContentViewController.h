@@ -27,6 +27,8 @@ struct PageEntry {
 class ContentViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(QQuickItem *pageItem READ pageItem NOTIFY pageItemChanged)
     Q_PROPERTY(double pageWidth READ pageWidth CONSTANT)
     Q_PROPERTY(double pageHeight READ pageHeight CONSTANT)

@@ -17,7 +17,9 @@ struct LKBookPart;
 class PageAppViewController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *currentPage READ currentPageObject NOTIFY currentPageChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
+    Q_PROPERTY(ContentViewController *currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentPageChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
     // +1 after a turn forward, -1 after a turn back, 0 after a jump or the first page.
@@ -69,7 +71,6 @@ signals:
     void pagesChanged();
 
 private:
-    QObject *currentPageObject() const { return m_current; }
     // Shows page (replacing the one shown); direction as lastTurn.
     void setViewController(ContentViewController *page, int direction);
 

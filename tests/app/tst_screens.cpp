@@ -5,9 +5,11 @@
 #include "LKTableViewController.h"
 #include "LKViewController.h"
 #include "ShellScreens.h"
+#include "AppScreens.h"
 #include "Storyboard.h"
 #include "Window.h"
 
+#include <QQmlListReference>
 #include <QtTest>
 
 namespace {
@@ -241,7 +243,7 @@ private slots:
         ViewController *made = sb.instantiateViewControllerWithIdentifier("Probe");
         QVERIFY(made);
         QCOMPARE(g_calls, QStringList({"probe:awake"}));
-        QCOMPARE(ScreenViews::urlFor(made->metaObject()), QUrl("qrc:/Kwendalor/Test/Probe.qml"));
+        QCOMPARE(ScreenViews::urlFor(made->metaObject()), QUrl("qrc:/Kwendalor/Test/ProbeView.qml"));
         {
             LogCapture log;
             QVERIFY(!sb.instantiateViewControllerWithIdentifier("NoSuchScreen"));
@@ -286,8 +288,9 @@ private slots:
         auto *tabs = qobject_cast<LKTabBarController *>(initial.get());
         QVERIFY(tabs);
         QStringList titles;
-        for (QObject *item : tabs->property("tabBarItems").value<QList<QObject *>>())
-            titles << item->property("title").toString();
+        const QQmlListReference items(tabs, "tabBarItems");
+        for (qsizetype i = 0; i < items.count(); ++i)
+            titles << items.at(i)->property("title").toString();
         QCOMPARE(titles, kTitles);
         QCOMPARE(tabs->selectedIndex(), 1);
         QCOMPARE(tabs->tabBar()->tintColor(), QColor(0x1C, 0xAE, 0x49));
