@@ -45,8 +45,6 @@ public:
     void setPictureCache(LKPictureCache *cache) { m_pictures = cache; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     // The background picture and the element items, once.
     void createSubViews();

@@ -32,9 +32,7 @@ public:
     std::shared_ptr<LKBookPart> part() const { return m_part; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     QList<ViewController *> childrenForAppearance() const override;
 
     // Reads every page's element tree of the part into pageContent.

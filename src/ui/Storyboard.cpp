@@ -4,6 +4,7 @@
 #include "ViewController.h"
 
 #include <QMetaObject>
+#include <QMetaProperty>
 #include <algorithm>
 
 Storyboard &Storyboard::storyboardWithName(const QString &)
@@ -32,6 +33,23 @@ ViewController *Storyboard::instantiateViewControllerWithIdentifier(const QStrin
     ViewController *vc = it.value()();
     if (vc)
         vc->awakeFromNib();
+    return vc;
+}
+
+ViewController *Storyboard::instantiate(const QString &identifier, const QVariantMap &properties) const
+{
+    ViewController *vc = instantiateViewControllerWithIdentifier(identifier);
+    if (!vc)
+        return nullptr;
+    const QMetaObject *mo = vc->metaObject();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const int index = mo->indexOfProperty(it.key().toLatin1().constData());
+        if (index < 0 || !mo->property(index).write(vc, it.value())) {
+            Log::write(QStringLiteral("%1 cannot take the property '%2'").arg(identifier, it.key()));
+            delete vc;
+            return nullptr;
+        }
+    }
     return vc;
 }
 

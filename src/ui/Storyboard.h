@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class ViewController;
@@ -38,6 +39,13 @@ public:
     // A new screen (awakeFromNib already called), or nullptr with a log line
     // when the identifier is unknown. The caller owns it until it is shown.
     ViewController *instantiateViewControllerWithIdentifier(const QString &identifier) const;
+    // A new screen with its key properties set before it is shown, so a screen
+    // opens a screen of another library by identifier without its header:
+    //   showViewController(Storyboard::main().instantiate(
+    //       "LKFourthTableViewController", {{"userid", author->authorid}}));
+    // Each key names a property the screen declares (Q_PROPERTY); with an
+    // unknown key or a value it does not take, nothing is made (nullptr, logged).
+    ViewController *instantiate(const QString &identifier, const QVariantMap &properties = {}) const;
     bool contains(const QString &identifier) const;
     QStringList identifiers() const;
 

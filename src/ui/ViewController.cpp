@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "NavigationController.h"
+#include "NotificationCenter.h"
 #include "QmlList.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
@@ -190,11 +191,13 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
             return;
         loadViewIfNeeded();
         m_appearance = Appearing;
+        observe(true);
         viewWillAppear(animated);
     } else {
         if (m_appearance == Disappearing || m_appearance == Disappeared)
             return;
         m_appearance = Disappearing;
+        observe(false);
         viewWillDisappear(animated);
     }
     for (ViewController *child : childrenForAppearance())
@@ -343,6 +346,26 @@ void ViewController::navigateBack()
     ViewController *root = hierarchyRoot();
     if (root->m_presenting)
         root->dismissViewControllerAnimated(true);
+}
+
+// ---- in-app notifications ------------------------------------------------------
+
+void ViewController::observeWhileOnScreen(const QString &name, std::function<void(const QVariant &)> handler)
+{
+    m_observations.push_back({name, handler});
+    if (isOnScreen())
+        NotificationCenter::defaultCenter().addObserver(this, name, std::move(handler));
+}
+
+void ViewController::observe(bool on)
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    for (const Observation &o : m_observations) {
+        if (on)
+            center.addObserver(this, o.name, o.handler);
+        else
+            center.removeObserver(this, o.name);
+    }
 }
 
 // ---- gestures -------------------------------------------------------------------

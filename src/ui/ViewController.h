@@ -7,6 +7,7 @@
 #include <QQmlListProperty>
 #include <QQuickItem>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <vector>
@@ -223,6 +224,13 @@ public:
     void performSegueWithIdentifier(const QString &identifier, QObject *sender = nullptr);
     virtual void prepareForSegue(StoryboardSegue &segue, QObject *sender) {}
 
+    // ---- in-app notifications ----
+    // Observes the notification name while this screen is on screen (from
+    // viewWillAppear to viewWillDisappear), so only the screen in front reacts;
+    // register once (in viewDidLoad), the screen adds and removes it each time:
+    //   observeWhileOnScreen("reloadAction", [this](const QVariant &) { headerRereshing(); });
+    void observeWhileOnScreen(const QString &name, std::function<void(const QVariant &object)> handler);
+
     // ---- gestures ----
     enum SwipeDirection { SwipeRight = 1, SwipeLeft = 2, SwipeUp = 4, SwipeDown = 8 };
     Q_ENUM(SwipeDirection)
@@ -277,6 +285,12 @@ private:
     QPointer<ViewController> m_parentVC;
     QPointer<ViewController> m_presenting;
     QPointer<ViewController> m_presented;
+    struct Observation {
+        QString name;
+        std::function<void(const QVariant &)> handler;
+    };
+    std::vector<Observation> m_observations;
+    void observe(bool on);
     struct Swipe {
         SwipeDirection direction;
         std::function<void()> action;

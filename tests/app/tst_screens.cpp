@@ -8,6 +8,7 @@
 #include "AppScreens.h"
 #include "Storyboard.h"
 #include "Window.h"
+#include "NotificationCenter.h"
 
 #include <QQmlListReference>
 #include <QtTest>
@@ -43,6 +44,22 @@ class OtherProbe : public Probe
     Q_OBJECT
 public:
     OtherProbe() : Probe(QStringLiteral("other")) {}
+};
+
+// A screen opened by one key property, and reacting to a notification while on screen.
+class KeyedScreen : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString userid MEMBER userid)
+    Q_PROPERTY(int start MEMBER start)
+public:
+    QString userid;
+    int start = 0;
+    QStringList heard;
+    void viewDidLoad() override
+    {
+        observeWhileOnScreen("reloadAction", [this](const QVariant &o) { heard << "reload:" + o.toString(); });
+    }
 };
 
 // A tab root of the application, as the tab roots' own classes are.
@@ -270,6 +287,57 @@ private slots:
         LogCapture log;
         made->performSegueWithIdentifier("missing");
         QVERIFY(log.contains("has no segue with identifier 'missing'"));
+    }
+
+    void instantiateSetsTheKeyProperties_data()
+    {
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<QString>("userid");
+        QTest::newRow("none") << QVariantMap{} << true << QString();
+        QTest::newRow("text id") << QVariantMap{{"userid", "42"}} << true << QString("42");
+        QTest::newRow("numeric id") << QVariantMap{{"userid", 42}} << true << QString("42");
+        QTest::newRow("two keys") << QVariantMap{{"userid", "7"}, {"start", 10}} << true << QString("7");
+        QTest::newRow("misspelled key") << QVariantMap{{"userId", "42"}} << false << QString();
+        QTest::newRow("value it cannot take") << QVariantMap{{"start", QVariant::fromValue(QObject().thread())}}
+                                              << false << QString();
+    }
+    void instantiateSetsTheKeyProperties()
+    {
+        QFETCH(QVariantMap, properties);
+        QFETCH(bool, made);
+        QFETCH(QString, userid);
+        Storyboard::main().registerFactory("KeyedScreen", [] { return new KeyedScreen; });
+        LogCapture log;
+        std::unique_ptr<ViewController> vc(Storyboard::main().instantiate("KeyedScreen", properties));
+        QCOMPARE(vc != nullptr, made);
+        if (!made) {
+            QVERIFY(log.contains("KeyedScreen cannot take the property"));
+            return;
+        }
+        QCOMPARE(static_cast<KeyedScreen *>(vc.get())->userid, userid);
+        QVERIFY(!Storyboard::main().instantiate("NoSuchScreen", properties));
+    }
+
+    // Only the screen in front hears an observed notification; it hears it again
+    // once it is back in front, and never after it has gone.
+    void screensObserveWhileOnScreen()
+    {
+        NavigationController nav(new ViewController);
+        auto *first = new KeyedScreen;
+        nav.pushViewController(first, false);
+        NotificationCenter::defaultCenter().post("reloadAction", "loaded, not shown");
+        nav.beginAppearanceTransition(true, false);
+        nav.endAppearanceTransition();
+        NotificationCenter::defaultCenter().post("reloadAction", "1");
+        auto *second = new KeyedScreen;
+        nav.pushViewController(second, false);
+        NotificationCenter::defaultCenter().post("reloadAction", "2");
+        nav.popViewControllerAnimated(false);
+        NotificationCenter::defaultCenter().post("reloadAction", "3");
+        QCOMPARE(first->heard, QStringList({"reload:1", "reload:3"}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(NotificationCenter::defaultCenter().observerCount("reloadAction"), 1);
     }
 
     void laterRegistrationsReplaceTheShellsPlaceholders()

@@ -95,6 +95,29 @@ private slots:
         QVERIFY(!fileBytes(*env->defaults).contains("userInfomation"));
     }
 
+    // A restart without a secret service: the same user defaults, a fresh
+    // (empty) credential store. The record is still there, its password is not.
+    void aRecordWhosePasswordIsGoneIsSignedOut()
+    {
+        const QJsonObject record{{"id", 42}, {"username", "小明"}, {"password", "C4CA4238A0B923820DCC509A6F75849B"}};
+        LKUtileClass::saveUserInformationWithUserDic(record);
+        QVERIFY(LKUtileClass::userInformationExits());
+
+        auto reopened = std::make_shared<UserDefaults>(env->dir.filePath("defaults.ini"));
+        Platform::setUserDefaults(reopened);
+        Platform::setCredentials(std::make_shared<MemoryCredentialStore>());
+        QVERIFY(!LKUtileClass::userInformationExits());
+        // The user name can still be offered; no password is made up.
+        const auto kept = LKUtileClass::UserInformation();
+        QVERIFY(kept);
+        QCOMPARE(kept->value("username").toString(), QString("小明"));
+        QVERIFY(!kept->contains("password"));
+
+        // Signing in again brings the pupil back.
+        LKUtileClass::saveUserInformationWithUserDic(record);
+        QVERIFY(LKUtileClass::userInformationExits());
+    }
+
     void emptyRecordSignsOut()
     {
         LKUtileClass::saveUserInformationWithUserDic({{"id", "1"}, {"password", "AAAA"}});
