@@ -5,34 +5,16 @@
 #include "ViewController.h"
 #include "Window.h"
 
-#include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
+#include "PictureLoader.h"
+#include "RemoteImageProvider.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStandardPaths>
 
 namespace {
 QPointer<QmlUi> g_instance;
-
-// Remote pictures are cached on disk, in "images" in the caches folder.
-class CachedNetworkFactory : public QQmlNetworkAccessManagerFactory
-{
-public:
-    QNetworkAccessManager *create(QObject *parent) override
-    {
-        auto *manager = new QNetworkAccessManager(parent);
-        auto *cache = new QNetworkDiskCache(manager);
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
-        QDir().mkpath(dir);
-        cache->setCacheDirectory(dir);
-        manager->setCache(cache);
-        return manager;
-    }
-};
 }
 
 // Made by the QML module's type registration (the library is static, so it is
@@ -53,7 +35,8 @@ QmlUi::QmlUi(QmlAlertPresenter *alerts, QObject *parent)
 {
     registerQmlTypes();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->setNetworkAccessManagerFactory(new CachedNetworkFactory);
+    // RemoteImage's pictures, through the picture loader of the run.
+    m_engine->addImageProvider(QStringLiteral("remote"), new RemoteImageProvider(PictureLoader::shared()));
     g_instance = this;
 }
 

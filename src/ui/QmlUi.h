@@ -15,8 +15,8 @@ class Window;
 // The QML side of the screens: one engine for the run, the framework's QML
 // module "Kwendalor.Ui" (the controllers' types, the singleton Images, the
 // shared pieces and the window), the libraries' QML modules (import
-// "Kwendalor.App", ...), a disk-cached network manager for remote pictures,
-// and the views of the screens.
+// "Kwendalor.App", ...), the image provider "remote" through which RemoteImage
+// loads its pictures (PictureLoader::shared()), and the views of the screens.
 //
 // A screen's view is a QML file whose root item has a property "controller"
 // (set before the view is completed) and binds to it.

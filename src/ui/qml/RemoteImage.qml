@@ -3,13 +3,16 @@ import QtQuick
 import Kwendalor.Ui
 
 // A remote picture with the placeholder picture while it loads (or when it
-// cannot be loaded). Pictures come through the engine's disk-cached network manager.
+// cannot be loaded). Pictures come through the picture loader (the image
+// provider "remote"), which keeps them in memory and on disk; sourceSize, when
+// set, is the size the picture is decoded to fit within.
 Item {
     id: root
 
     property url source
     property url placeholder: Images.placeHolderImage
     property int fillMode: Image.PreserveAspectCrop
+    property alias sourceSize: remote.sourceSize
     readonly property int status: remote.status
 
     clip: true
@@ -22,9 +25,13 @@ Item {
     }
     Image {
         id: remote
+        objectName: "picture"
         anchors.fill: parent
         visible: status === Image.Ready
-        source: root.source
+        source: {
+            const address = String(root.source);
+            return address === "" ? "" : "image://remote/" + encodeURIComponent(address);
+        }
         asynchronous: true
         fillMode: root.fillMode
     }
