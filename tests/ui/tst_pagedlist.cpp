@@ -158,9 +158,12 @@ private slots:
         QCOMPARE(list->start(), 20);
         QCOMPARE(list->model()->count(), rows);
 
-        // 30, then a pull-down: back to 0, rows replaced, the answered footer text again.
+        // 30 (empty again: its end waits for the clock once the page is in),
+        // then a pull-down: back to 0, rows replaced, the answered footer text again.
+        LogCapture log;
         list->footerRereshing();
-        QTRY_COMPARE(h.server.requestsFor("ask_list").size(), 4);
+        QTRY_VERIFY(log.contains("askListWithStart==>success:"));
+        QVERIFY(list->isFooterRefreshing());
         h.env->clock->advance(1000);
         QVERIFY(settled(list));
         list->headerRereshing();
