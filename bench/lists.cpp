@@ -6,7 +6,9 @@
 // whole load-more: the probe, the request answering at once with its page, the
 // page's arrival and the rows appended through LKListModel. Untimed: emptying
 // both lists between runs. The ratio (paged list / ListModel) is printed after
-// the runs, with its aim (<= 1.5).
+// the runs, with its aim (<= 1.5): from the run that times the two sides in
+// turn within each iteration (a loaded machine then slows both alike), and
+// from the two separate runs.
 #include "LKPagedList.h"
 #include "Platform.h"
 #include "QmlUi.h"
@@ -18,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -127,24 +130,48 @@ struct Fixture {
     std::unique_ptr<QQuickItem> pagedView, plainView;
 };
 
+double g_ratio = -1;  // of BM_PagedListVsListModel
+
 Fixture &fixture()
 {
     static Fixture f;
     return f;
 }
 
+bool loadMore(Fixture &f)
+{
+    f.list->footerRereshing();
+    f.layout(f.pagedView.get());
+    return f.list->model()->count() == kRows && !f.list->isFooterRefreshing();
+}
+void emptyPaged(Fixture &f)
+{
+    f.list->rows()->setRows({});
+    f.layout(f.pagedView.get());
+    QCoreApplication::processEvents();
+}
+bool append(Fixture &f)
+{
+    QMetaObject::invokeMethod(f.plainView.get(), "appendRows");
+    f.layout(f.plainView.get());
+    return f.plainView->property("count").toInt() == kRows;
+}
+void emptyPlain(Fixture &f)
+{
+    QMetaObject::invokeMethod(f.plainView.get(), "clearRows");
+    f.layout(f.plainView.get());
+    QCoreApplication::processEvents();
+}
+
 void BM_PagedList_LoadMore1000(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        f.list->footerRereshing();
-        f.layout(f.pagedView.get());
+        const bool ok = loadMore(f);
         state.PauseTiming();
-        if (f.list->model()->count() != kRows || f.list->isFooterRefreshing())
+        if (!ok)
             state.SkipWithError("the page did not arrive");
-        f.list->rows()->setRows({});
-        f.layout(f.pagedView.get());
-        QCoreApplication::processEvents();
+        emptyPaged(f);
         state.ResumeTiming();
     }
 }
@@ -153,20 +180,51 @@ void BM_ListModel_Append1000(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        QMetaObject::invokeMethod(f.plainView.get(), "appendRows");
-        f.layout(f.plainView.get());
+        const bool ok = append(f);
         state.PauseTiming();
-        if (f.plainView->property("count").toInt() != kRows)
+        if (!ok)
             state.SkipWithError("the rows were not appended");
-        QMetaObject::invokeMethod(f.plainView.get(), "clearRows");
-        f.layout(f.plainView.get());
-        QCoreApplication::processEvents();
+        emptyPlain(f);
         state.ResumeTiming();
     }
 }
 
+// Both sides in turn in every iteration; the counter "ratio" is ours / theirs.
+void BM_PagedListVsListModel(benchmark::State &state)
+{
+    using clock = std::chrono::steady_clock;
+    Fixture &f = fixture();
+    std::chrono::duration<double> ours{0}, theirs{0};
+    bool oursFirst = true;  // the order alternates, so neither side always follows the other
+    for (auto _ : state) {
+        bool paged = false, plain = false;
+        auto time = [](auto &&fn, bool &ok) {
+            const auto t0 = clock::now();
+            ok = fn();
+            return clock::now() - t0;
+        };
+        if (oursFirst) {
+            ours += time([&] { return loadMore(f); }, paged);
+            theirs += time([&] { return append(f); }, plain);
+        } else {
+            theirs += time([&] { return append(f); }, plain);
+            ours += time([&] { return loadMore(f); }, paged);
+        }
+        oursFirst = !oursFirst;
+        if (!paged || !plain)
+            state.SkipWithError("the rows did not arrive");
+        emptyPaged(f);
+        emptyPlain(f);
+    }
+    state.counters["paged_us"] = ours.count() * 1e6 / double(state.iterations());
+    state.counters["listmodel_us"] = theirs.count() * 1e6 / double(state.iterations());
+    state.counters["ratio"] = ours.count() / theirs.count();
+    g_ratio = ours.count() / theirs.count();
+}
+
 BENCHMARK(BM_PagedList_LoadMore1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ListModel_Append1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_PagedListVsListModel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Keeps each run's real time per iteration, for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -196,9 +254,13 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto a = reporter.times.find("BM_PagedList_LoadMore1000/min_time:1.000/real_time");
     const auto b = reporter.times.find("BM_ListModel_Append1000/min_time:1.000/real_time");
+    if (g_ratio > 0)
+        std::printf("ratio paged list / ListModel (in turn): %.2f (aim <= 1.5) %s\n", g_ratio,
+                    g_ratio <= 1.5 ? "ok" : "MISSED");
     if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0) {
         const double r = a->second / b->second;
-        std::printf("ratio paged list / ListModel: %.2f (aim <= 1.5) %s\n", r, r <= 1.5 ? "ok" : "MISSED");
+        std::printf("ratio paged list / ListModel (separate runs): %.2f (aim <= 1.5) %s\n", r,
+                    r <= 1.5 ? "ok" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;
