@@ -1,6 +1,8 @@
 #pragma once
+#include "LKListModel.h"
 #include "LKViewController.h"
 
+#include <QJsonObject>
 #include <QQuickPaintedItem>
 
 // A tab root until the tab's own screen is registered: shows its title only.
@@ -30,17 +32,25 @@ public:
 };
 
 // Empty screens that only the storyboard could show; they carry no behaviour.
+// The collection's items are plain cells ("Cell") that show nothing of a
+// record, and there are none.
 class LKTextBookCollectionViewController : public ViewController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(QString cellReuseIdentifier READ cellReuseIdentifier CONSTANT)
+    Q_PROPERTY(LKListModel *items READ items CONSTANT)
 public:
-    using ViewController::ViewController;
+    explicit LKTextBookCollectionViewController(QObject *parent = nullptr)
+        : ViewController(parent), m_items(new LKListModelOf<QJsonObject>({}, this))
+    {
+    }
     QString cellReuseIdentifier() const { return QStringLiteral("Cell"); }
-    Q_INVOKABLE int numberOfSections() const { return 0; }
-    Q_INVOKABLE int numberOfItemsInSection(int) const { return 0; }
+    LKListModel *items() const { return m_items; }
+
+private:
+    LKListModelOf<QJsonObject> *m_items;
 };
 
 class LKapicsViewController : public ViewController

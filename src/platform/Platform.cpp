@@ -5,6 +5,7 @@
 #include "HttpTransport.h"
 #include "Kits.h"
 #include "Log.h"
+#include "Reachability.h"
 #include "Ui.h"
 #include "UserDefaults.h"
 
@@ -118,6 +119,7 @@ struct Services {
     std::shared_ptr<SocialSignInKit> social;
     std::shared_ptr<StoreVersionSource> store;
     std::shared_ptr<SystemApplication> application;
+    std::shared_ptr<Reachability> reachability;
 };
 Services &services()
 {
@@ -205,6 +207,12 @@ SystemApplication &Platform::application()
 }
 void Platform::setApplication(std::shared_ptr<SystemApplication> a) { put(services().application, std::move(a)); }
 
+Reachability &Platform::reachability()
+{
+    return get(services().reachability, [] { return std::make_shared<SystemReachability>(); });
+}
+void Platform::setReachability(std::shared_ptr<Reachability> r) { put(services().reachability, std::move(r)); }
+
 void Platform::reset()
 {
     Services &s = services();
@@ -222,4 +230,5 @@ void Platform::reset()
     s.social.reset();
     s.store.reset();
     s.application.reset();
+    s.reachability.reset();
 }

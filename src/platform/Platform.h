@@ -8,6 +8,7 @@ class CredentialStore;
 class HttpTransport;
 class PushKit;
 class PushLinkControl;
+class Reachability;
 class ScreenHost;
 class ShareKit;
 class SocialSignInKit;
@@ -18,7 +19,8 @@ class UserDefaults;
 // The platform services of this run. The application installs the production
 // implementations at start-up; tests install fakes. A service that was never
 // installed gets a default: the system clock, the Qt HTTP transport, the
-// keychain, user defaults in the standard location, and logging stand-ins for
+// keychain, user defaults in the standard location, Qt's network information
+// for reachability, and logging stand-ins for
 // the screens, alerts and kits.
 namespace Platform {
 Clock &clock();
@@ -59,6 +61,9 @@ void setStoreVersion(std::shared_ptr<StoreVersionSource> source);
 
 SystemApplication &application();
 void setApplication(std::shared_ptr<SystemApplication> app);
+
+Reachability &reachability();
+void setReachability(std::shared_ptr<Reachability> reachability);
 
 // Drops every installed service (tests call it between cases).
 void reset();

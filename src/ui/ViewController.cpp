@@ -376,6 +376,14 @@ void ViewController::addSwipeGestureRecognizer(SwipeDirection direction, std::fu
     emit swipeRecognizersChanged();
 }
 
+int ViewController::swipeDirections() const
+{
+    int directions = 0;
+    for (const Swipe &s : m_swipes)
+        directions |= s.direction;
+    return directions;
+}
+
 int ViewController::swipeDirectionOf(double dx, double dy)
 {
     constexpr double kMinimum = 40.0;

@@ -163,6 +163,10 @@ class ViewController : public QObject
     Q_PROPERTY(bool userInteractionEnabled READ isUserInteractionEnabled WRITE setUserInteractionEnabled NOTIFY userInteractionEnabledChanged)
     Q_PROPERTY(QColor viewBackgroundColor READ viewBackgroundColor WRITE setViewBackgroundColor NOTIFY viewBackgroundColorChanged)
     Q_PROPERTY(bool hasSwipeRecognizers READ hasSwipeRecognizers NOTIFY swipeRecognizersChanged)
+    // The directions the recognisers wait for (SwipeDirection flags): the view
+    // takes drags only along their axes, so a list keeps its vertical drags
+    // on a screen that swipes sideways.
+    Q_PROPERTY(int swipeDirections READ swipeDirections NOTIFY swipeRecognizersChanged)
     Q_PROPERTY(QString className READ className CONSTANT)
 public:
     explicit ViewController(QObject *parent = nullptr);
@@ -236,6 +240,7 @@ public:
     Q_ENUM(SwipeDirection)
     void addSwipeGestureRecognizer(SwipeDirection direction, std::function<void()> action);
     bool hasSwipeRecognizers() const { return !m_swipes.empty(); }
+    int swipeDirections() const;
     // A drag on the view ended with this translation: when it reads as a swipe
     // that a recogniser waits for, and touches reach this screen, runs it.
     Q_INVOKABLE bool swipeFinished(double dx, double dy);

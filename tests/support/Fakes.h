@@ -1,6 +1,7 @@
 #pragma once
 #include "Clock.h"
 #include "CredentialStore.h"
+#include "Reachability.h"
 #include "Ui.h"
 
 #include <QList>
@@ -76,4 +77,24 @@ public:
     void cutOffSocket() override { calls << QStringLiteral("cut"); }
     void socketConnectHost() override { calls << QStringLiteral("connect"); }
     QStringList calls;
+};
+
+// The network as a test sets it: reachable (the default) or not, for every
+// host; counts the probes and keeps the host last asked about.
+class FakeReachability : public Reachability
+{
+public:
+    bool isInternetReachable() override
+    {
+        ++probes;
+        return reachable;
+    }
+    bool isHostReachable(const QString &host) override
+    {
+        lastHost = host;
+        return isInternetReachable();
+    }
+    bool reachable = true;
+    int probes = 0;
+    QString lastHost;
 };

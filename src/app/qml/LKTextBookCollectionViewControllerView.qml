@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.App
 
-// An empty collection screen: no sections, no items.
+// An empty collection screen: plain cells, none of them.
 Rectangle {
     id: root
     required property LKTextBookCollectionViewController controller
@@ -10,7 +10,7 @@ Rectangle {
 
     GridView {
         anchors.fill: parent
-        model: root.controller.numberOfSections()
+        model: root.controller.items
         delegate: Item {}
     }
 }

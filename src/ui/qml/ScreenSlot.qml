@@ -3,7 +3,9 @@ import QtQuick
 import Kwendalor.Ui
 
 // Shows the view of one screen, filling the slot, and turns drags on it into
-// swipes for the screen's recognisers. A view lives in one slot at a time.
+// swipes for the screen's recognisers: only drags along the axes of the
+// directions they wait for, so a list on a screen that swipes sideways still
+// takes its vertical drags. A view lives in one slot at a time.
 Item {
     id: slot
 
@@ -39,6 +41,10 @@ Item {
         id: swipe
         target: null
         enabled: slot.screen !== null && slot.screen.hasSwipeRecognizers
+        xAxis.enabled: slot.screen !== null
+                       && (slot.screen.swipeDirections & (ViewController.SwipeLeft | ViewController.SwipeRight)) !== 0
+        yAxis.enabled: slot.screen !== null
+                       && (slot.screen.swipeDirections & (ViewController.SwipeUp | ViewController.SwipeDown)) !== 0
         onTranslationChanged: slot.lastTranslation = translation
         onActiveChanged: {
             if (!active && slot.screen)
