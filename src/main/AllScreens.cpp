@@ -2,11 +2,12 @@
 
 #include "AppScreens.h"
 
+#include "CommunitySharedScreens.h"
 #include "LearningScreens.h"
 #include "Storyboard.h"
 
-// Each library with screens adds its registration function here, e.g.
-//   #include "LearningScreens.h"   ...   registerLearningScreens();
+// Each library with screens adds its registration function here (and its
+// target to KW_SCREEN_LIBRARIES in CMakeLists.txt).
 void registerAllScreens()
 {
     static bool done = false;
@@ -15,4 +16,5 @@ void registerAllScreens()
     done = true;
     registerAppScreens();
     registerLearningScreens();
+    registerCommunitySharedScreens();
 }

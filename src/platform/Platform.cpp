@@ -5,6 +5,7 @@
 #include "HttpTransport.h"
 #include "Kits.h"
 #include "Log.h"
+#include "ImagePicker.h"
 #include "Reachability.h"
 #include "Ui.h"
 #include "UserDefaults.h"
@@ -120,6 +121,7 @@ struct Services {
     std::shared_ptr<StoreVersionSource> store;
     std::shared_ptr<SystemApplication> application;
     std::shared_ptr<Reachability> reachability;
+    std::shared_ptr<ImagePicker> picker;
 };
 Services &services()
 {
@@ -213,6 +215,12 @@ Reachability &Platform::reachability()
 }
 void Platform::setReachability(std::shared_ptr<Reachability> r) { put(services().reachability, std::move(r)); }
 
+ImagePicker &Platform::imagePicker()
+{
+    return get(services().picker, [] { return std::make_shared<NoImagePicker>(); });
+}
+void Platform::setImagePicker(std::shared_ptr<ImagePicker> p) { put(services().picker, std::move(p)); }
+
 void Platform::reset()
 {
     Services &s = services();
@@ -231,4 +239,5 @@ void Platform::reset()
     s.store.reset();
     s.application.reset();
     s.reachability.reset();
+    s.picker.reset();
 }

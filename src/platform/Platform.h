@@ -6,6 +6,7 @@ class AnalyticsKit;
 class Clock;
 class CredentialStore;
 class HttpTransport;
+class ImagePicker;
 class PushKit;
 class PushLinkControl;
 class Reachability;
@@ -64,6 +65,9 @@ void setApplication(std::shared_ptr<SystemApplication> app);
 
 Reachability &reachability();
 void setReachability(std::shared_ptr<Reachability> reachability);
+
+ImagePicker &imagePicker();
+void setImagePicker(std::shared_ptr<ImagePicker> picker);
 
 // Drops every installed service (tests call it between cases).
 void reset();

@@ -25,7 +25,8 @@ TestEnvironment::TestEnvironment(const QJsonObject &settings)
       analytics(std::make_shared<RecordingAnalytics>()),
       screens(std::make_shared<RecordingScreenHost>()),
       push(std::make_shared<RecordingPushLink>()),
-      reachability(std::make_shared<FakeReachability>())
+      reachability(std::make_shared<FakeReachability>()),
+      pickers(std::make_shared<FakeImagePicker>())
 {
     QJsonObject values = testSettings();
     for (auto it = settings.begin(); it != settings.end(); ++it)
@@ -41,6 +42,7 @@ TestEnvironment::TestEnvironment(const QJsonObject &settings)
     Platform::setScreens(screens);
     Platform::setPushLink(push);
     Platform::setReachability(reachability);
+    Platform::setImagePicker(pickers);
 }
 
 TestEnvironment::~TestEnvironment()

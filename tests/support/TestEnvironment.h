@@ -30,6 +30,7 @@ public:
     std::shared_ptr<RecordingScreenHost> screens;
     std::shared_ptr<RecordingPushLink> push;
     std::shared_ptr<FakeReachability> reachability;
+    std::shared_ptr<FakeImagePicker> pickers;
 };
 
 // Collects every log line written while it lives.
