@@ -497,6 +497,38 @@ private slots:
         QCOMPARE(LKKDLAPI::describeAnswer({}, false), QString("(null)"));
     }
 
+    void loggedAnswersMaskRegisteredSecrets()
+    {
+        // Secrets in members the answer's description keeps: the log itself masks
+        // the settings' keys, the stored password and the push-link key.
+        const QString appKey = "0123456789ABCDEF0123456789ABCDEF";  // the test settings' values
+        const QString packagePassword = "test-package-password";
+        const QString password = "25D55AD283AA400AF464C76D713C07AD";
+        const QString socketKey = "sock-key-5a9e03";
+        LKUtileClass::saveUserInformationWithUserDic({{"id", "31"}, {"password", password}});
+        LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", 9000}, {"key", socketKey}});
+        server->onAction("echo", FixtureServer::json({{"state", 1},
+                                                      {"appkey", appKey},
+                                                      {"note", password + " " + packagePassword},
+                                                      {"link", QJsonObject{{"secret", socketKey}}}}));
+        const QStringList masked{
+            R"(testAction==>success:{"appkey":"***","link":{"secret":"***"},"note":"*** ***","state":1})"};
+        {
+            LogCapture log;
+            QVERIFY(postAndWait(makeCall("echo")).answered);  // not user-bound: nothing reads the password
+            QCOMPARE(log.lines.filter("testAction==>"), masked);
+        }
+
+        // A later run: the log knows nothing of the stored password until it is
+        // read back from the credential store (here by a user-bound call's envelope).
+        Log::removeSecret(password);
+        QCOMPARE(Log::redact(password), password);
+        LogCapture log;
+        QVERIFY(postAndWait(makeCall("echo", LKKDLAPI::Manager::Json, LKKDLAPI::Binding::UserBound)).answered);
+        QCOMPARE(server->requests().last().json.value("password").toString(), password);
+        QCOMPARE(log.lines.filter("testAction==>"), masked);
+    }
+
     // ---- failure hook, device id, digest -------------------------------------------
     void failureHookRunsOnFailureOnly()
     {
