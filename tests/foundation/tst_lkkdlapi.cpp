@@ -138,6 +138,9 @@ private slots:
         QTest::newRow("text 1") << QJsonValue("1") << true;
         QTest::newRow("text 01") << QJsonValue("01") << true;
         QTest::newRow("text with leading blank") << QJsonValue(" 1") << true;
+        QTest::newRow("text with leading tab and line breaks") << QJsonValue("\t\r\n1") << true;
+        QTest::newRow("text +1") << QJsonValue("+1") << true;
+        QTest::newRow("text +1 after a blank") << QJsonValue(" +1") << true;
         QTest::newRow("text 1 then letters") << QJsonValue("1ok") << true;
         QTest::newRow("fraction cut toward zero") << QJsonValue(1.9) << true;
         QTest::newRow("true") << QJsonValue(true) << true;
@@ -147,6 +150,9 @@ private slots:
         QTest::newRow("fraction 0.9") << QJsonValue(0.9) << false;
         QTest::newRow("false") << QJsonValue(false) << false;
         QTest::newRow("text 2") << QJsonValue("2") << false;
+        QTest::newRow("text -1") << QJsonValue("-1") << false;
+        QTest::newRow("text + 1 (blank after the sign)") << QJsonValue("+ 1") << false;
+        QTest::newRow("text ++1") << QJsonValue("++1") << false;
         QTest::newRow("text x1") << QJsonValue("x1") << false;
         QTest::newRow("empty text") << QJsonValue("") << false;
         QTest::newRow("null") << QJsonValue() << false;
@@ -540,10 +546,18 @@ private slots:
                        LKKDLAPI::failureHandler([&] { ++hooks; }));
         LKKDLAPI::post(makeCall("down"), [&](const QJsonObject &, bool) { QFAIL("answered a 503"); },
                        LKKDLAPI::failureHandler([&] { ++hooks; }));
+        LogCapture log;
         LKKDLAPI::post(makeCall("down"), {}, LKKDLAPI::failureHandler({}));
-        QTRY_VERIFY(answered && hooks == 1 && server->requests().size() == 3);
-        QTest::qWait(50);
+        // Both failures have been reported (their error lines) and the success answered.
+        QTRY_VERIFY(answered && log.lines.filter("testAction==>error:").size() == 2);
         QCOMPARE(hooks, 1);
+        // A marker request sent after all three have ended: by its answer anything
+        // the three still had to deliver has been delivered.
+        const Result marker = postAndWait(makeCall("ok"));
+        QVERIFY(marker.answered);
+        QCOMPARE(server->requests().size(), 4);
+        QCOMPARE(hooks, 1);
+        QCOMPARE(log.lines.filter("testAction==>error:").size(), 2);
     }
 
     void deviceIdAndDigest()
