@@ -2,17 +2,19 @@
 //  - unpacking a 64 MB password-protected package: RVDownloadManager::zipArchiveFile
 //    against `unzip -q -o -P` (aim: not slower, ratio <= 1.0);
 //  - reading every page's element tree of a 200-page book with 100 elements a page:
-//    LKSqlParserPages (totalPage, then sqlParserViewsInPage per page) against the
-//    sqlite3 command-line tool running the same statements (aim: ratio <= 1.5).
-// The ratios are printed after the runs. Real time throughout (the tools are child
-// processes). The page database has an index on vview(vpageid, vparent), so the
-// reader's own work shows; BENCH_NO_INDEX=1 builds it without one (both sides then
-// spend their time scanning the table).
+//    LKSqlParserPages (totalPage, then sqlParserViewsInPage per page) against a
+//    plain SQLite loop in the same process running the same statements, each
+//    prepared once and reused, and reading the same columns (aim: ratio <= 1.2).
+// The ratios are printed after the runs. Real time throughout (the unzip tool is a
+// child process). The page database has an index on vview(vpageid, vparent), so
+// the reader's own work shows; BENCH_NO_INDEX=1 builds it without one (both sides
+// then spend their time scanning the table).
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
 #include "LKSqlParserPages.h"
 #include "RVDownloadManager.h"
 #include "Settings.h"
+#include "Verdict.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +23,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
 #include <cstdio>
-#include <unistd.h>
-#include <map>
 
 namespace {
 const QString kPassword = QStringLiteral("BENCH0123456789ABCDEF0123456789AB");
@@ -39,7 +41,6 @@ struct Fixture {
     QString books;
     QString package;     // <books>/K.dd, 64 MB
     QString database;    // the 200-page database, inside its book folder
-    QString sqlScript;   // the reader's statements for the sqlite3 tool
     qint64 packageSize = 0;
 };
 Fixture *fixture = nullptr;
@@ -73,11 +74,9 @@ bool buildBook(Fixture &f)
     BookPackageBuilder b(kPartid, kSalt, QString());
     b.indexed = qEnvironmentVariableIsEmpty("BENCH_NO_INDEX");
     b.bookRows = {{0.0, 1, QStringLiteral("bench")}};
-    QString sql = QStringLiteral("select * from vdata;\nselect * from vpage;\n");
     int id = 1;
     for (int page = 1; page <= kPages; ++page) {
         b.pages.append({page, QVariant(), QStringLiteral("page %1").arg(page)});
-        sql += QStringLiteral("select * from vview where vpageid=%1 and vparent = 0 order by id ASC;\n").arg(page);
         for (int t = 0; t < kTopLevel; ++t) {
             BookPackageBuilder::Element top;
             top.id = id++;
@@ -88,9 +87,6 @@ bool buildBook(Fixture &f)
             top.vftext = QStringLiteral("第%1页 第%2个").arg(page).arg(t);
             top.vcmd = QStringLiteral("显示开(%1)\r\n音频(%2,等待)\r\n显示关(%1)").arg(top.id).arg(t);
             b.elements.append(top);
-            sql += QStringLiteral("select * from vview where vpageid=%1 and vparent = %2 order by id ASC;\n")
-                       .arg(page)
-                       .arg(top.id);
             for (int c = 0; c < kChildren; ++c) {
                 BookPackageBuilder::Element child = top;
                 child.id = id++;
@@ -107,19 +103,13 @@ bool buildBook(Fixture &f)
         return false;
     }
     f.database = folder + QLatin1Char('/') + kPartid + QStringLiteral(".dd");
-    f.sqlScript = f.dir.filePath(QStringLiteral("queries.sql"));
-    QFile script(f.sqlScript);
-    script.open(QIODevice::WriteOnly);
-    script.write(sql.toUtf8());
     return true;
 }
 
-bool run(const QString &program, const QStringList &arguments, const QString &input = {})
+bool run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
-    if (!input.isEmpty())
-        process.setStandardInputFile(input);
     process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
@@ -174,35 +164,87 @@ void BM_PageTrees_LKSqlParserPages(benchmark::State &state)
     state.counters["elements"] = double(elements);
 }
 
-void BM_PageTrees_sqlite3Tool(benchmark::State &state)
+// The yardstick: the reader's statements on one connection, each prepared once and
+// reused, every column the reader reads read with the same calls (texts as UTF-8
+// bytes, not made into strings), the rows counted and nothing kept.
+void BM_PageTrees_sqliteLoop(benchmark::State &state)
 {
-    for (auto _ : state) {
-        if (!run(QStringLiteral("sqlite3"), {"-readonly", fixture->database}, fixture->sqlScript)) {
-            state.SkipWithError("sqlite3 failed");
-            break;
-        }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(fixture->database).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        state.SkipWithError("cannot open the database");
+        return;
     }
+    sqlite3_stmt *book = nullptr, *pages = nullptr, *views = nullptr;
+    sqlite3_prepare_v2(db, "select * from vdata", -1, &book, nullptr);
+    sqlite3_prepare_v2(db, "select * from vpage;", -1, &pages, nullptr);
+    sqlite3_prepare_v2(db, "select * from vview where vpageid=? and vparent = ? order by id ASC;", -1, &views,
+                       nullptr);
+    if (!book || !pages || !views) {
+        state.SkipWithError("cannot prepare the statements");
+    } else {
+        qint64 elements = 0;
+        qint64 sink = 0;
+        // One element row: its id, as the tree needs it; the rest read as the reader reads them.
+        auto readRow = [&sink](sqlite3_stmt *s) {
+            const int id = sqlite3_column_int(s, 0);
+            for (int i : {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 16, 17, 19, 20})
+                sink += sqlite3_column_int(s, i);
+            sink += qint64(sqlite3_column_double(s, 9));
+            for (int i : {1, 14, 15, 18, 21}) {
+                benchmark::DoNotOptimize(sqlite3_column_text(s, i));
+                sink += sqlite3_column_bytes(s, i);
+            }
+            return id;
+        };
+        for (auto _ : state) {
+            elements = 0;
+            while (sqlite3_step(book) == SQLITE_ROW) {
+                sink += qint64(sqlite3_column_double(book, 1)) + sqlite3_column_int(book, 2);
+                sink += sqlite3_column_bytes(book, 3);
+                benchmark::DoNotOptimize(sqlite3_column_text(book, 3));
+            }
+            sqlite3_reset(book);
+            QList<int> pageIds;
+            while (sqlite3_step(pages) == SQLITE_ROW)
+                pageIds.append(sqlite3_column_int(pages, 0));
+            sqlite3_reset(pages);
+            for (int page : std::as_const(pageIds)) {
+                QList<int> tops;
+                sqlite3_bind_int(views, 1, page);
+                sqlite3_bind_int(views, 2, 0);
+                while (sqlite3_step(views) == SQLITE_ROW)
+                    tops.append(readRow(views));
+                sqlite3_reset(views);
+                elements += tops.size();
+                for (int top : std::as_const(tops)) {
+                    sqlite3_bind_int(views, 1, page);
+                    sqlite3_bind_int(views, 2, top);
+                    while (sqlite3_step(views) == SQLITE_ROW) {
+                        readRow(views);
+                        ++elements;
+                    }
+                    sqlite3_reset(views);
+                }
+            }
+            benchmark::DoNotOptimize(sink);
+        }
+        if (elements != kPages * (kTopLevel + kTopLevel * kChildren))
+            state.SkipWithError("wrong element count");
+        state.counters["elements"] = double(elements);
+    }
+    sqlite3_finalize(book);
+    sqlite3_finalize(pages);
+    sqlite3_finalize(views);
+    sqlite3_close(db);
 }
 
 BENCHMARK(BM_Unpack_zipArchiveFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Unpack_unzipTool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PageTrees_LKSqlParserPages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_PageTrees_sqlite3Tool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PageTrees_sqliteLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Keeps each run's real time per iteration, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 }
 
 int main(int argc, char **argv)
@@ -224,19 +266,10 @@ int main(int argc, char **argv)
     std::printf("package: %.1f MB; book: %d pages x %d elements\n", f.packageSize / 1048576.0, kPages,
                 kTopLevel + kTopLevel * kChildren);
 
-    RatioReporter reporter;
+    VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *ours, const char *tool, const char *label, double aim) {
-        const auto a = reporter.times.find(ours), b = reporter.times.find(tool);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-            return;
-        const double r = a->second / b->second;
-        std::printf("ratio %s: %.2f (aim <= %.1f) %s\n", label, r, aim, r <= aim ? "ok" : "MISSED");
-    };
-    ratio("BM_Unpack_zipArchiveFile/min_time:2.000/real_time", "BM_Unpack_unzipTool/min_time:2.000/real_time",
-          "unpack / unzip -P", 1.0);
-    ratio("BM_PageTrees_LKSqlParserPages/min_time:2.000/real_time", "BM_PageTrees_sqlite3Tool/min_time:2.000/real_time",
-          "page trees / sqlite3", 1.5);
+    reporter.timeRatio("BM_Unpack_zipArchiveFile", "BM_Unpack_unzipTool", "unpack / unzip -P", 1.0);
+    reporter.timeRatio("BM_PageTrees_LKSqlParserPages", "BM_PageTrees_sqliteLoop", "page trees / SQLite loop", 1.2);
     benchmark::Shutdown();
     return 0;
 }

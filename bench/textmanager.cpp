@@ -4,6 +4,7 @@
 // the same text already without them. The "ratio" counter of BM_TextManager is
 // the text manager's time over the parser's alone (aim: at most 1.5).
 #include "HttpTransport.h"
+#include "Verdict.h"
 #include "LKKDLAPI.h"
 
 #include <QJsonArray>
@@ -140,4 +141,12 @@ void BM_DeleteControlCharacters(benchmark::State &state)
 BENCHMARK(BM_DeleteControlCharacters)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    VerdictReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("BM_TextManager", "text manager / JSON parser alone", 1.5);
+    benchmark::Shutdown();
+    return 0;
+}
