@@ -9,6 +9,8 @@
 // the runs, with its aim (<= 1.5): from the run that times the two sides in
 // turn within each iteration (a loaded machine then slows both alike), and
 // from the two separate runs.
+#include "Verdict.h"
+
 #include "LKPagedList.h"
 #include "Platform.h"
 #include "QmlUi.h"
@@ -19,12 +21,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 constexpr int kRows = 1000;
@@ -227,19 +227,6 @@ BENCHMARK(BM_ListModel_Append1000)->Unit(benchmark::kMicrosecond)->UseRealTime()
 BENCHMARK(BM_PagedListVsListModel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Keeps each run's real time per iteration, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 }
 
 int main(int argc, char **argv)
@@ -250,18 +237,12 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
-    RatioReporter reporter;
+    VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto a = reporter.times.find("BM_PagedList_LoadMore1000/min_time:1.000/real_time");
-    const auto b = reporter.times.find("BM_ListModel_Append1000/min_time:1.000/real_time");
     if (g_ratio > 0)
-        std::printf("ratio paged list / ListModel (in turn): %.2f (aim <= 1.5) %s\n", g_ratio,
-                    g_ratio <= 1.5 ? "ok" : "MISSED");
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0) {
-        const double r = a->second / b->second;
-        std::printf("ratio paged list / ListModel (separate runs): %.2f (aim <= 1.5) %s\n", r,
-                    r <= 1.5 ? "ok" : "MISSED");
-    }
+        VerdictReporter::print("paged list / ListModel (in turn)", g_ratio, 1.5);
+    reporter.timeRatio("BM_PagedList_LoadMore1000", "BM_ListModel_Append1000", "paged list / ListModel (separate runs)",
+                       1.5);
     benchmark::Shutdown();
     return 0;
 }

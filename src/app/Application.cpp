@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <cstdio>
 
 namespace {
@@ -38,6 +40,10 @@ void chooseFont()
     if (QFontDatabase::families().contains(cjk)) {
         QFont font(cjk);
         font.setPixelSize(14);
+        // Text as a phone draws it, from the glyphs' own outlines and widths. Hinted
+        // widths would make FreeType's auto-hinter study the Chinese font first,
+        // for each size, a good part of what start-up spends on text.
+        font.setHintingPreference(QFont::PreferNoHinting);
         QGuiApplication::setFont(font);
     }
 }
@@ -51,6 +57,10 @@ int UIApplicationMain(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("Kwendalor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kwendalor"));
     QGuiApplication::setApplicationVersion(AppDelegate::bundleShortVersionString());
+    // The first picture a view shows makes Qt Quick ask for every image format
+    // there is, which loads every image plugin; a pool thread does that from the
+    // start, while this one reads the settings and the fonts and makes the engine.
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 
     const QStringList args = QGuiApplication::arguments();
     const QString config = Settings::configPathFromArguments(args);
@@ -63,7 +73,6 @@ int UIApplicationMain(int argc, char **argv)
     } else {
         Log::write(QStringLiteral("no settings file: run with --config FILE"));
     }
-    chooseFont();
 
     auto alerts = std::make_shared<QmlAlertPresenter>();
     installPlatform(alerts);
@@ -74,6 +83,9 @@ int UIApplicationMain(int argc, char **argv)
     {
         Window window;
         window.setRootViewController(Storyboard::main().instantiateInitialViewController());
+        // The first views' files compile on the engine's thread while the fonts are read here.
+        ui->preloadViews(window.rootViewController());
+        chooseFont();
         AppDelegate delegate;
         delegate.window = &window;
 

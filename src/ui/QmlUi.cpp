@@ -42,6 +42,7 @@ QmlUi::QmlUi(QmlAlertPresenter *alerts, QObject *parent)
 
 QmlUi::~QmlUi()
 {
+    qDeleteAll(m_preloads);
     qDeleteAll(m_components);
     if (g_instance == this)
         g_instance = nullptr;
@@ -79,9 +80,33 @@ QQuickItem *QmlUi::createView(ViewController *controller, const QUrl &url)
     return item;
 }
 
+void QmlUi::preloadViews(ViewController *root)
+{
+    QList<QUrl> urls{windowUrl()};
+    QList<ViewController *> screens{root};
+    while (!screens.isEmpty()) {
+        ViewController *vc = screens.takeFirst();
+        if (!vc)
+            continue;
+        const QUrl url = ScreenViews::urlFor(vc->metaObject());
+        if (!url.isEmpty() && !urls.contains(url))
+            urls << url;
+        screens << vc->childrenForAppearance();
+    }
+    // Kept until the engine goes; the views are then made from the same compiled files.
+    for (const QUrl &url : std::as_const(urls))
+        if (!m_components.contains(url))
+            m_preloads << new QQmlComponent(m_engine, url, QQmlComponent::Asynchronous);
+}
+
+QUrl QmlUi::windowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Kwendalor/Ui/AppWindow.qml"));
+}
+
 QQuickWindow *QmlUi::createWindow(Window *window)
 {
-    QQmlComponent *c = component(QUrl(QStringLiteral("qrc:/Kwendalor/Ui/AppWindow.qml")));
+    QQmlComponent *c = component(windowUrl());
     QObject *object = c->createWithInitialProperties({
         {QStringLiteral("app"), QVariant::fromValue<QObject *>(window)},
         {QStringLiteral("alertPresenter"), QVariant::fromValue<QObject *>(m_alerts.data())},

@@ -33,13 +33,19 @@ public:
     QQuickItem *createView(ViewController *controller, const QUrl &url) override;
     // The window drawn by AppWindow.qml for window.
     QQuickWindow *createWindow(Window *window);
+    // Starts compiling, on the engine's loader thread, the window's view and the
+    // views of root and of the screens it shows, so that making the first views
+    // does not wait for their files (a view made before then waits for the rest).
+    void preloadViews(ViewController *root);
 
     // Registers the C++ types of Kwendalor.Ui (once per process; the engine does it too).
     static void registerQmlTypes();
 
 private:
+    static QUrl windowUrl();
     QQmlComponent *component(const QUrl &url);
     QQmlEngine *m_engine;
     QPointer<QmlAlertPresenter> m_alerts;
     QHash<QUrl, QQmlComponent *> m_components;
+    QList<QQmlComponent *> m_preloads;
 };

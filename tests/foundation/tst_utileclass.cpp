@@ -157,6 +157,17 @@ private slots:
         QVERIFY(env->credentials->read("socket.key").has_value());
     }
 
+    // Until the push link is built, the stand-in in its place logs what it is handed.
+    void pushLinkStandInLogs()
+    {
+        Platform::setPushLink(nullptr);
+        LogCapture log;
+        LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", 9000}, {"key", "k-77e0b1"}});
+        QCOMPARE(log.lines.filter("push link: "),
+                 (QStringList{"push link: host 127.0.0.1", "push link: port 9000", "push link: key set",
+                              "push link: cut off", "push link: not built yet, no connection to 127.0.0.1:9000"}));
+    }
+
     // The link stays as it is; the stored key goes with the user's credentials.
     void signingOutLeavesThePushLink()
     {
