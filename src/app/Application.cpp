@@ -17,8 +17,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 
-namespace {
-void installPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
+void installDesktopPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
 {
     Platform::setAlerts(alerts);
     Platform::setShareKit(std::make_shared<LocalShareKit>());
@@ -32,7 +31,7 @@ void installPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
     Platform::setScreens(std::make_shared<WindowScreenHost>());
 }
 
-void chooseFont()
+void chooseInterfaceFont()
 {
     const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
     if (QFontDatabase::families().contains(cjk)) {
@@ -40,7 +39,6 @@ void chooseFont()
         font.setPixelSize(14);
         QGuiApplication::setFont(font);
     }
-}
 }
 
 int UIApplicationMain(int argc, char **argv)
@@ -63,10 +61,10 @@ int UIApplicationMain(int argc, char **argv)
     } else {
         Log::write(QStringLiteral("no settings file: run with --config FILE"));
     }
-    chooseFont();
+    chooseInterfaceFont();
 
     auto alerts = std::make_shared<QmlAlertPresenter>();
-    installPlatform(alerts);
+    installDesktopPlatform(alerts);
     auto ui = std::make_shared<QmlUi>(alerts.get());
     ScreenViews::setFactory(ui);
 
