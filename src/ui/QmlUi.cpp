@@ -49,17 +49,19 @@ void QmlUi::registerQmlTypes()
 }
 
 QmlUi::QmlUi(QmlAlertPresenter *alerts, QObject *parent)
-    : QObject(parent), m_engine(new QQmlEngine(this)), m_alerts(alerts)
+    : QObject(parent), m_networkFactory(std::make_unique<CachedNetworkFactory>()), m_engine(new QQmlEngine(this)),
+      m_alerts(alerts)
 {
     registerQmlTypes();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->setNetworkAccessManagerFactory(new CachedNetworkFactory);
+    m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
     g_instance = this;
 }
 
 QmlUi::~QmlUi()
 {
     qDeleteAll(m_components);
+    delete m_engine;
     if (g_instance == this)
         g_instance = nullptr;
 }

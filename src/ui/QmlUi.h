@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <memory>
 
 class QQmlComponent;
 class QQmlEngine;
+class QQmlNetworkAccessManagerFactory;
 class QQuickWindow;
 class QmlAlertPresenter;
 class Window;
@@ -39,6 +41,9 @@ public:
 
 private:
     QQmlComponent *component(const QUrl &url);
+    // The engine does not own its network factory: it is kept here and
+    // outlives the engine (deleted first in the destructor).
+    std::unique_ptr<QQmlNetworkAccessManagerFactory> m_networkFactory;
     QQmlEngine *m_engine;
     QPointer<QmlAlertPresenter> m_alerts;
     QHash<QUrl, QQmlComponent *> m_components;
