@@ -19,8 +19,7 @@
 #include <QThreadPool>
 #include <cstdio>
 
-namespace {
-void installPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
+void installDesktopPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
 {
     Platform::setAlerts(alerts);
     Platform::setShareKit(std::make_shared<LocalShareKit>());
@@ -34,7 +33,7 @@ void installPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
     Platform::setScreens(std::make_shared<WindowScreenHost>());
 }
 
-void chooseFont()
+void chooseInterfaceFont()
 {
     const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
     if (QFontDatabase::families().contains(cjk)) {
@@ -46,7 +45,6 @@ void chooseFont()
         font.setHintingPreference(QFont::PreferNoHinting);
         QGuiApplication::setFont(font);
     }
-}
 }
 
 int UIApplicationMain(int argc, char **argv)
@@ -75,7 +73,7 @@ int UIApplicationMain(int argc, char **argv)
     }
 
     auto alerts = std::make_shared<QmlAlertPresenter>();
-    installPlatform(alerts);
+    installDesktopPlatform(alerts);
     auto ui = std::make_shared<QmlUi>(alerts.get());
     ScreenViews::setFactory(ui);
 
@@ -85,7 +83,7 @@ int UIApplicationMain(int argc, char **argv)
         window.setRootViewController(Storyboard::main().instantiateInitialViewController());
         // The first views' files compile on the engine's thread while the fonts are read here.
         ui->preloadViews(window.rootViewController());
-        chooseFont();
+        chooseInterfaceFont();
         AppDelegate delegate;
         delegate.window = &window;
 

@@ -43,6 +43,8 @@ public:
 
     // The transform of one face of the cube at progress (0..1) of the turn,
     // for a face of the given size: the current tab's face or the target's.
+    // It is flat (its depth row is zero): x, y and w place the face as the
+    // turned cube seen in perspective, and everything is drawn at depth 0.
     Q_INVOKABLE QMatrix4x4 cubeFaceMatrix(double progress, bool targetFace, double width, double height) const;
 
 signals:

@@ -44,6 +44,7 @@ QmlUi::~QmlUi()
 {
     qDeleteAll(m_preloads);
     qDeleteAll(m_components);
+    delete m_engine;
     if (g_instance == this)
         g_instance = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <memory>
 
 class QQmlComponent;
 class QQmlEngine;
@@ -44,6 +45,8 @@ public:
 private:
     static QUrl windowUrl();
     QQmlComponent *component(const QUrl &url);
+    // The engine does not own its network factory: it is kept here and
+    // outlives the engine (deleted first in the destructor).
     QQmlEngine *m_engine;
     QPointer<QmlAlertPresenter> m_alerts;
     QHash<QUrl, QQmlComponent *> m_components;

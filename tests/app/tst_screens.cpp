@@ -11,6 +11,7 @@
 #include "NotificationCenter.h"
 
 #include <QQmlListReference>
+#include <cmath>
 #include <QtTest>
 
 namespace {
@@ -570,6 +571,60 @@ private slots:
         const QPointF mid = tabs->cubeFaceMatrix(0.5, false, w, h).map(QPointF(forward ? w : 0, h / 4));
         QVERIFY(near(QPointF(mid.x(), 0), QPointF(w / 2, 0)));
         QVERIFY(mid.y() < h / 4);
+        env->clock->advance(600);
+    }
+
+    // A real window clips the depth of what it draws to a thin range, so the
+    // faces must come flat: the depth row of each face's matrix is zero, while
+    // every point still lands where the turned cube seen in perspective puts it.
+    void cubeFacesAreFlatAndProjectAsTheTurnedCube_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<double>("progress");
+        for (bool forward : {true, false})
+            for (double progress : {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0})
+                QTest::addRow("%s %.2f", forward ? "forward" : "backward", progress) << forward << progress;
+    }
+    void cubeFacesAreFlatAndProjectAsTheTurnedCube()
+    {
+        QFETCH(bool, forward);
+        QFETCH(double, progress);
+        LKTabBarController *tabs = makeTabs(2);
+        tabs->SwipeSetSelectedViewController(tabs->viewControllers().at(forward ? 3 : 1));
+        const double w = 375, h = 554;
+        // The cube: faces w wide, its vertical axis w / 2 behind the screen;
+        // the eye 1000 in front of the screen. The current face has turned by
+        // 90 degrees times progress (to the left when forward), the target
+        // stands on the neighbouring face.
+        auto cubePoint = [&](bool targetFace, double x, double y) {
+            const double pi = 3.14159265358979323846;
+            const double f = w / 2, eye = 1000;
+            const double sign = forward ? -1 : 1;
+            const double angle = (sign * 90 * progress - (targetFace ? sign * 90 : 0)) * pi / 180;
+            const double u = x - w / 2;  // across the face, from its middle
+            const double across = u * std::cos(angle) + f * std::sin(angle);
+            const double depth = -u * std::sin(angle) + f * std::cos(angle) - f;  // towards the eye
+            const double scale = eye / (eye - depth);
+            return QPointF(w / 2 + across * scale, h / 2 + (y - h / 2) * scale);
+        };
+        const QList<QPointF> points{{0, 0}, {w, 0}, {0, h}, {w, h}, {w / 2, h / 2}, {w / 4, h / 3}};
+        for (bool targetFace : {false, true}) {
+            const QMatrix4x4 m = tabs->cubeFaceMatrix(progress, targetFace, w, h);
+            QCOMPARE(m.row(2), QVector4D(0, 0, 0, 0));
+            for (const QPointF &p : points) {
+                const QVector4D image = m * QVector4D(float(p.x()), float(p.y()), 0, 1);
+                QCOMPARE(image.z(), 0.0f);
+                QVERIFY(image.w() > 0);
+                const QPointF projected(image.x() / image.w(), image.y() / image.w());
+                const QPointF expected = cubePoint(targetFace, p.x(), p.y());
+                QVERIFY2(std::abs(projected.x() - expected.x()) < 0.05 && std::abs(projected.y() - expected.y()) < 0.05,
+                         qPrintable(QStringLiteral("%1 face (%2, %3): (%4, %5), the cube puts it at (%6, %7)")
+                                        .arg(targetFace ? "target" : "current")
+                                        .arg(p.x()).arg(p.y())
+                                        .arg(projected.x()).arg(projected.y())
+                                        .arg(expected.x()).arg(expected.y())));
+            }
+        }
         env->clock->advance(600);
     }
 };

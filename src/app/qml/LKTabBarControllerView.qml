@@ -23,8 +23,10 @@ Item {
         }
     }
 
+    // Named, so the screen tour can hold the turn at chosen moments.
     NumberAnimation {
         id: turnAnimation
+        objectName: "turnAnimation"
         target: root
         property: "turn"
         from: 0
