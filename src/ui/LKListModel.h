@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // The rows of a list screen: a QAbstractListModel over shared response models
@@ -84,9 +85,20 @@ class LKListModelOf : public LKListModel
 public:
     using Ptr = std::shared_ptr<M>;
     using Rows = QList<Ptr>;
+    // A role: a name and a function of the record, or of the shared record
+    // itself (a row handing its record on, as a cell that changes it in place).
     struct Role {
+        template <class F>
+        Role(QByteArray roleName, F fn) : name(std::move(roleName))
+        {
+            if constexpr (std::is_invocable_v<F &, const Ptr &> && !std::is_invocable_v<F &, const M &>)
+                shared = std::move(fn);
+            else
+                value = std::move(fn);
+        }
         QByteArray name;
         std::function<QVariant(const M &)> value;
+        std::function<QVariant(const Ptr &)> shared;
     };
     using Roles = QList<Role>;
     using Height = std::function<double(const M &)>;
@@ -148,7 +160,8 @@ protected:
         const Ptr &m = m_rows.at(row);
         if (!m)
             return {};
-        return m_roles.at(roleIndex).value(*m);
+        const Role &r = m_roles.at(roleIndex);
+        return r.shared ? r.shared(m) : r.value(*m);
     }
     double heightAt(int row) const override
     {

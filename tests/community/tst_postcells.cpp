@@ -1,0 +1,572 @@
+// The picture-post cells from their models: the post row's height and grid,
+// what its buttons show, thumbs-up and favourite against the fixture server
+// (request, answer taken into the shared post, "likePicNoti", refusals, the
+// sign-in gate), the reply notifications and their objects, and the reply
+// row's layout and height with its nested lines.
+#include "FixtureServer.h"
+#include "TestEnvironment.h"
+
+#include "Application.h"
+#include "JsonValue.h"
+#include "LKJiaoliuTableViewCell2.h"
+#include "LKTushuoReplyTableViewCell.h"
+#include "LKUtileClass.h"
+#include "NotificationCenter.h"
+#include "PostTextMetrics.h"
+#include "ReplyTarget.h"
+#include "ViewController.h"
+#include "Window.h"
+
+#include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtTest>
+#include <memory>
+
+namespace {
+constexpr double W = Window::kWidth;
+
+QJsonArray pictures(int count)
+{
+    QJsonArray out;
+    for (int i = 0; i < count; ++i)
+        out.append(QJsonObject{{"max", QStringLiteral("http://127.0.0.1/static/pic%1.jpg").arg(i + 1)},
+                               {"min", QStringLiteral("http://127.0.0.1/static/pic%1_min.jpg").arg(i + 1)},
+                               {"width", 320},
+                               {"height", 240}});
+    return out;
+}
+
+std::shared_ptr<LKPic> post(int pictureCount, const QString &text = QStringLiteral("今天做了蛋糕"))
+{
+    auto pic = std::make_shared<LKPic>();
+    pic->picid = QStringLiteral("501");
+    pic->parent = QStringLiteral("2");
+    pic->text = text;
+    pic->images = pictures(pictureCount);
+    pic->author = std::make_shared<LKAuthor>();
+    pic->author->authorid = QStringLiteral("1002");
+    pic->author->name = QStringLiteral("雨后彩虹");
+    pic->good = QStringLiteral("0");
+    pic->good_count = QStringLiteral("3");
+    pic->like = QStringLiteral("0");
+    return pic;
+}
+
+QString longText(int sentences)
+{
+    QString out;
+    for (int i = 0; i < sentences; ++i)
+        out += QStringLiteral("今天我们全班同学一起去公园春游，看到了好多美丽的花朵和小鸟。");
+    return out;
+}
+
+std::shared_ptr<LKPicReplytoReply> line(const QString &text, const QString &author = QStringLiteral("小明"),
+                                        const QString &authorid = QStringLiteral("7"))
+{
+    auto r = std::make_shared<LKPicReplytoReply>();
+    r->author = std::make_shared<LKAuthor>();
+    r->author->name = author;
+    r->author->authorid = authorid;
+    r->reply = 1002;  // the replied-to user's id, as the server sends it (a number)
+    r->reply_name = QStringLiteral("雨后彩虹");
+    r->text = text;
+    return r;
+}
+
+std::shared_ptr<LKPicReply> reply(const QJsonValue &image = {}, const QStringList &lines = {})
+{
+    auto r = std::make_shared<LKPicReply>();
+    r->replyid = 9001;
+    r->text = QStringLiteral("写得真好！");
+    r->image = image;
+    r->author = std::make_shared<LKAuthor>();
+    r->author->name = QStringLiteral("小红");
+    r->author->authorid = QStringLiteral("8");
+    for (const QString &t : lines)
+        r->replylist << line(t);
+    return r;
+}
+
+// The height a QML Text of the view takes for text (wrapped to width, pixel size).
+double viewTextHeight(const QString &text, double pixelSize, double width)
+{
+    static QQmlEngine engine;
+    QQmlComponent c(&engine);
+    c.setData("import QtQuick\nText { wrapMode: Text.Wrap }", QUrl());
+    std::unique_ptr<QObject> o(c.create());
+    auto *item = qobject_cast<QQuickItem *>(o.get());
+    item->setProperty("width", width);
+    QFont f = PostTextMetrics::font(pixelSize);
+    item->setProperty("font", f);
+    item->setProperty("text", text);
+    return item->property("contentHeight").toDouble();
+}
+
+struct Recorder {
+    QVariantList objects;
+    QObject context;
+    explicit Recorder(const QString &name)
+    {
+        NotificationCenter::defaultCenter().addObserver(&context, name, [this](const QVariant &o) { objects << o; });
+    }
+};
+
+class TestDelegate : public QObject, public LKJiaoliuTableViewCell2Delegate, public LKTushuoReplyTableViewCellDelegate
+{
+public:
+    QStringList userids;
+    void touchedUserheaderImageWithUserid(const QString &userid) override { userids << userid; }
+};
+}
+
+class TestPostCells : public QObject
+{
+    Q_OBJECT
+    FixtureServer *server = nullptr;
+    std::unique_ptr<TestEnvironment> env;
+
+    void signIn() { LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}}); }
+
+private slots:
+    void initTestCase() { chooseInterfaceFont(); }
+    void init()
+    {
+        server = new FixtureServer(this);
+        QVERIFY(server->start());
+        env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server->url().toString()}});
+        LKUtileClass::saveAppInitWithInitDic(
+            {{"state", 1},
+             {"pic_class", QJsonArray{QJsonObject{{"id", "1"}, {"name", "生活"}}, QJsonObject{{"id", "2"}, {"name", "学习"}}}}});
+    }
+    void cleanup()
+    {
+        env.reset();
+        delete server;
+        server = nullptr;
+    }
+
+    // ---- the post row ----
+
+    void rowHeight_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("grid");  // the grid's part of the height
+        const double side = W - 20;
+        QTest::newRow("no picture: no row") << 0 << longText(2) << -1.0;
+        QTest::newRow("1: one row W - 20") << 1 << QStringLiteral("蛋糕") << side;
+        QTest::newRow("1, long text") << 1 << longText(6) << side;
+        QTest::newRow("2: one row (W - 20) / 2") << 2 << longText(1) << side / 2;
+        QTest::newRow("3: one row (W - 20) / 3") << 3 << longText(2) << side / 3;
+        QTest::newRow("4: two rows (W - 20) / 2") << 4 << longText(3) << side;
+        QTest::newRow("5: two rows (W - 20) / 3") << 5 << longText(1) << 2 * side / 3;
+        QTest::newRow("6: two rows (W - 20) / 3") << 6 << longText(1) << 2 * side / 3;
+        QTest::newRow("7: three rows") << 7 << longText(1) << side;
+        QTest::newRow("9: three rows (W - 20) / 3") << 9 << longText(4) << side;
+        QTest::newRow("9, no text") << 9 << QString() << side;
+    }
+    void rowHeight()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QFETCH(double, grid);
+        const double height = LKJiaoliuTableViewCell2::heightForRowWithPic(*post(count, text));
+        if (grid < 0) {
+            QCOMPARE(height, 0.0);
+            return;
+        }
+        // The text's part is what the view's text (15 px, 320 wide) takes, to the pixel.
+        const double textPart = height - 100 - grid;
+        if (text.isEmpty()) {
+            QCOMPARE(textPart, 0.0);
+            return;
+        }
+        QVERIFY2(qAbs(textPart - viewTextHeight(text, 15, 320)) <= 1.0,
+                 qPrintable(QStringLiteral("%1 against %2").arg(textPart).arg(viewTextHeight(text, 15, 320))));
+    }
+
+    void longTextsWrapAndStopAt999()
+    {
+        const double oneLine = LKJiaoliuTableViewCell2::heightForRowWithPic(*post(1, QStringLiteral("蛋糕"))) - 100 - (W - 20);
+        const double sixSentences = LKJiaoliuTableViewCell2::heightForRowWithPic(*post(1, longText(6))) - 100 - (W - 20);
+        QVERIFY(oneLine > 0);
+        QVERIFY2(sixSentences >= 6 * oneLine, qPrintable(QString::number(sixSentences)));
+        // A text far taller than the box counts 999 at most.
+        QCOMPARE(LKJiaoliuTableViewCell2::heightForRowWithPic(*post(1, longText(200))), 999 + 100 + (W - 20));
+    }
+
+    void picturesOfTheWrongKindCountNone()
+    {
+        auto pic = post(3);
+        pic->images = QStringLiteral("pic1.jpg");
+        QCOMPARE(LKJiaoliuTableViewCell2::heightForRowWithPic(*pic), 0.0);
+        LKJiaoliuTableViewCell2 cell;
+        cell.setPic(pic);
+        QCOMPARE(cell.itemWidth(), 0);
+        QVERIFY(cell.images().isEmpty());
+    }
+
+    void itemWidth_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("itemWidth");
+        QTest::addColumn<double>("gridHeight");
+        QTest::addColumn<int>("columns");
+        // W = 375: W - 20 = 355.
+        QTest::newRow("0") << 0 << 0 << 0.0 << 1;
+        QTest::newRow("1") << 1 << 355 << 355.0 << 1;
+        QTest::newRow("2") << 2 << 177 << 177.5 << 2;
+        QTest::newRow("3") << 3 << 118 << 355.0 / 3 << 3;
+        QTest::newRow("4") << 4 << 177 << 355.0 << 2;
+        QTest::newRow("5") << 5 << 118 << 710.0 / 3 << 3;
+        QTest::newRow("6") << 6 << 118 << 710.0 / 3 << 3;
+        QTest::newRow("8") << 8 << 118 << 355.0 << 3;
+        QTest::newRow("9") << 9 << 118 << 355.0 << 3;
+    }
+    void itemWidth()
+    {
+        QFETCH(int, count);
+        QFETCH(int, itemWidth);
+        QFETCH(double, gridHeight);
+        QCOMPARE(W, 375.0);
+        LKJiaoliuTableViewCell2 cell;
+        cell.setPic(post(count));
+        QCOMPARE(cell.itemWidth(), itemWidth);
+        QCOMPARE(cell.gridHeight(), gridHeight);
+        QCOMPARE(cell.images().size(), count);
+        QTEST(cell.columns(), "columns");
+    }
+
+    void display_data()
+    {
+        QTest::addColumn<QJsonValue>("good");
+        QTest::addColumn<QJsonValue>("goodCount");
+        QTest::addColumn<QJsonValue>("like");
+        QTest::addColumn<QJsonValue>("replyCount");
+        QTest::addColumn<QString>("goodImage");
+        QTest::addColumn<QString>("goodTitle");
+        QTest::addColumn<QString>("likeImage");
+        QTest::addColumn<QString>("replyTitle");
+        QTest::newRow("neither") << QJsonValue("0") << QJsonValue("0") << QJsonValue("0") << QJsonValue("0")
+                                 << "icon_post_good" << "0" << "icon_post_like" << "0";
+        QTest::newRow("both, counts") << QJsonValue("1") << QJsonValue("12") << QJsonValue(1) << QJsonValue(4)
+                                      << "icon_post_good_s" << "12" << "icon_post_like_s" << "4";
+        QTest::newRow("counts missing") << QJsonValue() << QJsonValue() << QJsonValue() << QJsonValue()
+                                        << "icon_post_good" << "0" << "icon_post_like" << "0";
+        QTest::newRow("negative reply count") << QJsonValue(2) << QJsonValue(-1) << QJsonValue("2") << QJsonValue(-3)
+                                              << "icon_post_good" << "-1" << "icon_post_like" << "0";
+    }
+    void display()
+    {
+        QFETCH(QJsonValue, good);
+        QFETCH(QJsonValue, goodCount);
+        QFETCH(QJsonValue, like);
+        QFETCH(QJsonValue, replyCount);
+        auto pic = post(2);
+        pic->good = good;
+        pic->good_count = goodCount;
+        pic->like = like;
+        pic->reply_count = replyCount;
+        LKJiaoliuTableViewCell2 cell;
+        cell.setPic(pic);
+        QTEST(cell.goodImage(), "goodImage");
+        QTEST(cell.goodTitle(), "goodTitle");
+        QTEST(cell.likeImage(), "likeImage");
+        QTEST(cell.replyTitle(), "replyTitle");
+        QCOMPARE(cell.picategory(), QStringLiteral("学习"));
+        QCOMPARE(cell.userName(), QStringLiteral("雨后彩虹"));
+    }
+
+    // ---- thumbs-up and favourite ----
+
+    void buttons_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("goodImage");
+        QTest::addColumn<QString>("goodTitle");
+        QTest::addColumn<QString>("likeImage");
+        QTest::addColumn<int>("likeNotes");
+        QTest::newRow("thumbs-up") << 0 << "pic_good_post"
+                                   << QJsonObject{{"state", 1}, {"good", "1"}, {"good_count", "4"}}
+                                   << "icon_post_good_s" << "4" << "icon_post_like" << 0;
+        QTest::newRow("thumbs-up taken back") << 0 << "pic_good_post"
+                                              << QJsonObject{{"state", 1}, {"good", 0}, {"good_count", 2}}
+                                              << "icon_post_good" << "2" << "icon_post_like" << 0;
+        QTest::newRow("thumbs-up refused") << 0 << "pic_good_post"
+                                           << QJsonObject{{"state", 0}, {"result", "失败"}, {"good", "1"}, {"good_count", "9"}}
+                                           << "icon_post_good" << "3" << "icon_post_like" << 0;
+        QTest::newRow("favourite") << 1 << "pic_like_post" << QJsonObject{{"state", 1}, {"like", "1"}}
+                                   << "icon_post_good" << "3" << "icon_post_like_s" << 1;
+        QTest::newRow("favourite taken back") << 1 << "pic_like_post" << QJsonObject{{"state", 1}, {"like", "0"}}
+                                              << "icon_post_good" << "3" << "icon_post_like" << 1;
+        QTest::newRow("favourite refused") << 1 << "pic_like_post" << QJsonObject{{"state", "0"}, {"like", "1"}}
+                                           << "icon_post_good" << "3" << "icon_post_like" << 0;
+    }
+    void buttons()
+    {
+        QFETCH(int, tag);
+        QFETCH(QString, action);
+        QFETCH(QJsonObject, answer);
+        signIn();
+        server->onAction(action, FixtureServer::json(answer));
+        Recorder likes(QStringLiteral("likePicNoti"));
+        auto pic = post(3);
+        LKJiaoliuTableViewCell2 cell;
+        cell.setPic(pic);
+        QSignalSpy changed(&cell, &LKJiaoliuTableViewCell2::stateChanged);
+        cell.bottomClickedAction(tag);
+        // Nothing changes before the answer.
+        QCOMPARE(cell.goodImage(), QStringLiteral("icon_post_good"));
+        QCOMPARE(cell.likeImage(), QStringLiteral("icon_post_like"));
+        QVERIFY(server->waitForRequests(1));
+        const auto requests = server->requestsFor(action);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().json.value("parent"), QJsonValue("501"));
+        QFETCH(int, likeNotes);
+        const bool accepted = JsonValue::integerValue(answer.value("state")) == 1;
+        if (accepted)
+            QTRY_VERIFY(changed.count() > 0);
+        else
+            QTest::qWait(100);  // the refusal has arrived and been dropped
+        QTEST(cell.goodImage(), "goodImage");
+        QTEST(cell.goodTitle(), "goodTitle");
+        QTEST(cell.likeImage(), "likeImage");
+        // The shared post itself carries the answer's state.
+        LKJiaoliuTableViewCell2 other;
+        other.setPic(pic);
+        QTEST(other.goodImage(), "goodImage");
+        QTEST(other.likeImage(), "likeImage");
+        QCOMPARE(likes.objects.size(), likeNotes);
+        if (likeNotes)
+            QCOMPARE(likes.objects.first().value<std::shared_ptr<LKPic>>(), pic);
+    }
+
+    void thumbsUpTwiceSendsTwiceAndEachAnswerCounts()
+    {
+        signIn();
+        int n = 0;
+        server->onAction("pic_good_post", [&n](const FixtureServer::Request &) {
+            ++n;
+            return FixtureServer::json({{"state", 1}, {"good", n % 2}, {"good_count", 3 + n % 2}});
+        });
+        auto pic = post(1);
+        LKJiaoliuTableViewCell2 cell;
+        cell.setPic(pic);
+        cell.bottomClickedAction(0);
+        QTRY_COMPARE(cell.goodTitle(), QStringLiteral("4"));
+        QCOMPARE(cell.goodImage(), QStringLiteral("icon_post_good_s"));
+        cell.bottomClickedAction(0);
+        QTRY_COMPARE(cell.goodTitle(), QStringLiteral("3"));
+        QCOMPARE(cell.goodImage(), QStringLiteral("icon_post_good"));
+        QCOMPARE(server->requestsFor("pic_good_post").size(), 2);
+    }
+
+    void anAnswerForAPostNoLongerShownChangesThePostOnly()
+    {
+        signIn();
+        server->onAction("pic_good_post", FixtureServer::json({{"state", 1}, {"good", 1}, {"good_count", 9}}));
+        auto first = post(1);
+        auto second = post(2);
+        second->picid = QStringLiteral("502");
+        auto cell = std::make_unique<LKJiaoliuTableViewCell2>();
+        cell->setPic(first);
+        cell->bottomClickedAction(0);
+        cell->setPic(second);  // the row was reused before the answer
+        QVERIFY(server->waitForRequests(1));
+        QTRY_COMPARE(JsonValue::textForm(first->good_count), QStringLiteral("9"));
+        QCOMPARE(cell->goodTitle(), QStringLiteral("3"));
+        QCOMPARE(JsonValue::textForm(second->good_count), QStringLiteral("3"));
+        // A cell gone before the answer: the post still takes it.
+        server->onAction("pic_like_post", FixtureServer::json({{"state", 1}, {"like", 1}}));
+        cell->setPic(first);
+        cell->bottomClickedAction(1);
+        cell.reset();
+        QTRY_COMPARE(JsonValue::textForm(first->like), QStringLiteral("1"));
+    }
+
+    void signedOutOpensTheLoginOnly_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::newRow("thumbs-up") << 0;
+        QTest::newRow("favourite") << 1;
+    }
+    void signedOutOpensTheLoginOnly()
+    {
+        QFETCH(int, tag);
+        LKJiaoliuTableViewCell2 cell;
+        cell.setPic(post(1));
+        cell.bottomClickedAction(tag);
+        QCOMPARE(env->screens->loginShown, 1);
+        QTest::qWait(50);
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    void otherTagsDoNothing()
+    {
+        signIn();
+        Recorder replies(QStringLiteral("replyPicNoti"));
+        LKJiaoliuTableViewCell2 cell;
+        cell.setPic(post(1));
+        cell.bottomClickedAction(2);
+        cell.bottomClickedAction(4);
+        QTest::qWait(50);
+        QVERIFY(server->requests().isEmpty());
+        QVERIFY(replies.objects.isEmpty());
+        QCOMPARE(env->screens->loginShown, 0);
+    }
+
+    // ---- the notifications and the avatar ----
+
+    void replyButtonPostsThePost()
+    {
+        // No sign-in needed.
+        Recorder replies(QStringLiteral("replyPicNoti"));
+        auto pic = post(2);
+        LKJiaoliuTableViewCell2 cell;
+        cell.setPic(pic);
+        cell.bottomClickedAction(3);
+        QCOMPARE(replies.objects.size(), 1);
+        QCOMPARE(replies.objects.first().value<std::shared_ptr<LKPic>>(), pic);
+        QCOMPARE(env->screens->loginShown, 0);
+    }
+
+    void avatarsOpenTheirAuthors()
+    {
+        TestDelegate screen;
+        LKJiaoliuTableViewCell2 cell;
+        cell.setDelegateObject(&screen);
+        cell.setPic(post(1));
+        cell.touchedUerHeader();
+        LKTushuoReplyTableViewCell replyCell;
+        replyCell.setDelegateObject(&screen);
+        replyCell.setReply(reply());
+        replyCell.touchedheaderView();
+        QCOMPARE(screen.userids, (QStringList{"1002", "8"}));
+    }
+
+    void replyTargets_data()
+    {
+        QTest::addColumn<int>("button");  // -1: the reply cell's button; 0, 1: the nested line's buttons
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("replyid");
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("reply cell: its author, under itself") << -1 << "小红" << "8" << "9001";
+        QTest::newRow("line's author, under the reply") << 0 << "小明" << "7" << "9001";
+        QTest::newRow("line's replied-to user, under the reply") << 1 << "雨后彩虹" << "1002" << "9001";
+    }
+    void replyTargets()
+    {
+        QFETCH(int, button);
+        Recorder targets(ReplyTarget::kNotification);
+        LKTushuoReplyTableViewCell cell;
+        cell.setReply(reply({}, {QStringLiteral("好棒")}));
+        if (button < 0)
+            cell.replyButtonClicked();
+        else
+            cell.replyViews().first()->replyButtonClicked(button);
+        QCOMPARE(targets.objects.size(), 1);
+        QFETCH(QString, reply);
+        QFETCH(QString, replyid);
+        QFETCH(QString, parent);
+        QCOMPARE(ReplyTarget::fromObject(targets.objects.first()), (ReplyTarget{reply, replyid, parent}));
+    }
+
+    // ---- the reply row ----
+
+    void replyHeight_data()
+    {
+        QTest::addColumn<QJsonValue>("image");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<double>("picture");
+        const QJsonObject landscape{{"max", "http://x/p.jpg"}, {"width", 400}, {"height", 300}};
+        QTest::newRow("text only") << QJsonValue() << QStringList() << 0.0;
+        QTest::newRow("picture: height x W / width") << QJsonValue(landscape) << QStringList() << 300.0 * W / 400;
+        QTest::newRow("picture as texts") << QJsonValue(QJsonObject{{"max", "http://x/p.jpg"}, {"width", "750"}, {"height", "1000"}})
+                                          << QStringList() << 1000.0 * W / 750;
+        QTest::newRow("empty max: no picture") << QJsonValue(QJsonObject{{"max", ""}, {"width", 400}, {"height", 300}})
+                                               << QStringList() << 0.0;
+        QTest::newRow("no width: no picture height") << QJsonValue(QJsonObject{{"max", "http://x/p.jpg"}, {"height", 300}})
+                                                     << QStringList() << 0.0;
+        QTest::newRow("negative height: none") << QJsonValue(QJsonObject{{"max", "http://x/p.jpg"}, {"width", 10}, {"height", -300}})
+                                               << QStringList() << 0.0;
+        QTest::newRow("nested lines") << QJsonValue(landscape)
+                                      << QStringList{QStringLiteral("六个字的话呀"), QStringLiteral("七个字的一句话"), longText(2)}
+                                      << 300.0 * W / 400;
+    }
+    void replyHeight()
+    {
+        QFETCH(QJsonValue, image);
+        QFETCH(QStringList, lines);
+        QFETCH(double, picture);
+        auto r = reply(image, lines);
+        const double textLine = PostTextMetrics::lineHeight(JsonValue::textForm(r->text), 13);
+        QVERIFY(textLine > 10);
+        double nested = 0;
+        for (const QString &t : lines)
+            nested += t.size() < 7 ? 32 : viewTextHeight(t, 17, W - 64) + 40;
+        QVERIFY(qAbs(LKTushuoReplyTableViewCell::heithgForRowWithReply(*r) - (80 + picture + textLine + nested)) <= lines.size());
+
+        LKTushuoReplyTableViewCell cell;
+        cell.setReply(r);
+        QCOMPARE(cell.replyImageConstraint(), picture);
+        // The lines follow one another under the text and picture, 56 in, W - 64 wide.
+        double y = 72 + picture + textLine;
+        QCOMPARE(cell.replyViews().size(), lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            LKReplyView *view = cell.replyViews().at(i);
+            QCOMPARE(view->tag(), 100);
+            QCOMPARE(view->frame().topLeft(), QPointF(56, y));
+            QCOMPARE(view->frame().width(), W - 64);
+            const bool isShort = lines.at(i).size() < 7;
+            QCOMPARE(view->frame().height(), isShort ? 32.0 : 32 + PostTextMetrics::lineHeight(lines.at(i), 13));
+            QCOMPARE(view->replyText(), isShort ? lines.at(i) : QString());
+            QCOMPARE(view->replyLongText(), isShort ? QString() : lines.at(i));
+            y += view->frame().height();
+        }
+        QCOMPARE(cell.lastY(), y);
+        // The row keeps room for all of it.
+        QVERIFY(LKTushuoReplyTableViewCell::heithgForRowWithReply(*r) >= cell.lastY());
+    }
+
+    void nestedLineHeights_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isShort");
+        QTest::newRow("6 characters: 32") << QStringLiteral("六个字的话呀") << true;
+        QTest::newRow("7 characters: wrapped + 40") << QStringLiteral("七个字的一句话") << false;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("long") << longText(3) << false;
+    }
+    void nestedLineHeights()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isShort);
+        const double h = LKReplyView::heightWithReply(*line(text));
+        if (isShort)
+            QCOMPARE(h, 32.0);
+        else
+            QVERIFY2(qAbs(h - (viewTextHeight(text, 17, W - 64) + 40)) <= 1, qPrintable(QString::number(h)));
+    }
+
+    void aReusedReplyCellDropsItsEarlierLines()
+    {
+        LKTushuoReplyTableViewCell cell;
+        cell.setReply(reply({}, {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+        QPointer<LKReplyView> old = cell.replyViews().first();
+        cell.setReply(reply({}, {QStringLiteral("四")}));
+        QCOMPARE(cell.replyViews().size(), 1);
+        QCOMPARE(cell.replyViews().first()->replyText(), QStringLiteral("四"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(old.isNull());
+        cell.setReply(reply());
+        QVERIFY(cell.replyViews().isEmpty());
+        QCOMPARE(cell.replyImageConstraint(), 0.0);
+    }
+};
+
+QTEST_MAIN(TestPostCells)
+#include "tst_postcells.moc"
