@@ -85,14 +85,20 @@ QString PictureUpload::base64Lines(const QByteArray &bytes)
 {
     constexpr qsizetype kLine = 64;
     const QByteArray text = bytes.toBase64();
-    QByteArray lines;
-    lines.reserve(text.size() + text.size() / kLine * 2);
+    const qsizetype breaks = text.isEmpty() ? 0 : (text.size() - 1) / kLine;
+    // Written straight into the text, in one pass.
+    QString lines(text.size() + 2 * breaks, Qt::Uninitialized);
+    QChar *out = lines.data();
+    const char *in = text.constData();
     for (qsizetype at = 0; at < text.size(); at += kLine) {
-        if (at > 0)
-            lines += "\r\n";
-        lines.append(text.constData() + at, qMin(kLine, text.size() - at));
+        if (at > 0) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        }
+        for (const char *end = in + qMin(kLine, text.size() - at); in != end; ++in)
+            *out++ = QLatin1Char(*in);
     }
-    return QString::fromLatin1(lines);
+    return lines;
 }
 
 QJsonObject PictureUpload::fullScreen(const QImage &picture)
