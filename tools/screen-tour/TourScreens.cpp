@@ -3,9 +3,14 @@
 #include "BookStorage.h"
 #include "BookUnpacker.h"
 #include "ContentViewController.h"
+#include "ImagePickerControllers.h"
 #include "LKModels.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
+#include "PhotoBrowser.h"
+#include "ScreenImagePicker.h"
+#include "ScreenViews.h"
+#include "Storyboard.h"
 #include "Window.h"
 
 #include <QFileInfo>
@@ -36,6 +41,25 @@ QString unpackSampleBook(TourContext &context)
 }
 }
 
+void registerDemonstrationScreens(const TourContext &context)
+{
+    Storyboard &board = Storyboard::main();
+    // The photo library's chooser over the sample pictures, as the picture-post
+    // composer opens it (up to nine).
+    ScreenImagePicker::registerViews();
+    const QString pictures = context.sourceDir.filePath(QStringLiteral("sample/static"));
+    board.registerFactory(QStringLiteral("PhotoLibraryPickerController"),
+                          [pictures] { return new PhotoLibraryPickerController(pictures, 9); });
+    // The photo browser over the six sample picture posts' pictures, at the third.
+    const QString base = context.serverBase + QStringLiteral("/static/");
+    board.registerFactory(QStringLiteral("PhotoBrowser"), [base] {
+        QList<PhotoBrowser::Picture> list;
+        for (int i = 1; i <= 6; ++i)
+            list.append({QUrl(base + QStringLiteral("pic%1.jpg").arg(i)), QUrl(base + QStringLiteral("pic%1_min.jpg").arg(i))});
+        return new PhotoBrowser(list, 2);
+    });
+}
+
 QList<TourScreen> tourScreens()
 {
     return {
@@ -64,6 +88,18 @@ QList<TourScreen> tourScreens()
                 page->dataobject.id = pages.at(1).value(QStringLiteral("id")).toInt();
                 page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
             }),
+
+        // The demonstration screens (registerDemonstrationScreens), presented
+        // over everything as the pickers and the browser are; the chooser with
+        // two pictures chosen.
+        TourScreen(QStringLiteral("PhotoLibraryPickerController"))
+            .presented()
+            .configuredBy([](ViewController *vc, TourContext &) {
+                auto *chooser = qobject_cast<PhotoLibraryPickerController *>(vc);
+                chooser->tapPicture(1);
+                chooser->tapPicture(4);
+            }),
+        TourScreen(QStringLiteral("PhotoBrowser")).presented(),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),

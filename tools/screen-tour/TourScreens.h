@@ -54,3 +54,9 @@ struct TourScreen {
 
 // The screens that need more than the default, by identifier.
 QList<TourScreen> tourScreens();
+
+// Registers, in the storyboard of the tour only, demonstration screens for the
+// shared pieces that no screen of the storyboard shows yet (the photo
+// library's chooser, the photo browser), over the sample pictures. Called once
+// the sample server answers, before the tour.
+void registerDemonstrationScreens(const TourContext &context);
