@@ -11,6 +11,7 @@
 #include "NavigationController.h"
 #include "Platform.h"
 #include "ScreenImagePicker.h"
+#include "Settings.h"
 #include "ViewController.h"
 
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <QMediaDevices>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,6 +136,22 @@ private slots:
         for (int row = 0; row < names.size(); ++row)
             QCOMPARE(ScreenHarness::role(pictures, row, "url").toUrl(), QUrl::fromLocalFile(folder.filePath(names[row])));
         QCOMPARE(chooser->countText(), QString("0/9"));
+    }
+
+    // A relative folder in a settings file is taken from the file's folder.
+    void aRelativeFolderIsTakenFromTheSettingsFile()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("settings.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"picturesFolder": "../sample/pictures"})");
+        file.close();
+        QVERIFY(Settings::instance().loadFile(file.fileName()));
+        QCOMPARE(PhotoLibraryPickerController::picturesFolder(),
+                 QDir::cleanPath(dir.path() + "/../sample/pictures"));
+        Settings::instance().set("picturesFolder", "");
+        QCOMPARE(PhotoLibraryPickerController::picturesFolder(),
+                 QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     }
 
     // Two of three taps count with a maximum of 2; "完成" hands them over in
