@@ -157,6 +157,10 @@ private slots:
         auto *page = itemNamed(browser->viewIfLoaded(), "picture");
         QVERIFY(page);
         QTRY_COMPARE(page->width(), 375 * 2.5);
+        // Zoomed about the middle of the page.
+        QQuickItem *flickable = page->parentItem()->parentItem();
+        QVERIFY(qAbs(flickable->property("contentX").toDouble() - (375 * 2.5 - 375) / 2) <= 1);
+        QVERIFY(qAbs(flickable->property("contentY").toDouble() - (667 * 2.5 - 667) / 2) <= 1);
         browser->setZoom(9);
         QCOMPARE(browser->zoom(), PhotoBrowser::kMaximumZoom);
         browser->setZoom(0.2);

@@ -41,13 +41,14 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
 
-            // Zooms about the middle of the page.
-            onZoomChanged: {
+            // Zooms about the middle of what the page shows.
+            function followZoom() {
                 const f = zoom / shownZoom
                 contentX = Math.max(0, Math.min(width * zoom - width, (contentX + width / 2) * f - width / 2))
                 contentY = Math.max(0, Math.min(height * zoom - height, (contentY + height / 2) * f - height / 2))
                 shownZoom = zoom
             }
+            onZoomChanged: followZoom()
 
             PhotoBrowserPicture {
                 id: picture
