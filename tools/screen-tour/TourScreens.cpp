@@ -7,8 +7,6 @@
 #include "LKModels.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
-#include "PhotoBrowser.h"
-#include "ScreenImagePicker.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
 #include "Window.h"
@@ -39,25 +37,6 @@ QString unpackSampleBook(TourContext &context)
         return QStringLiteral("the sample book does not unpack: ") + error;
     return {};
 }
-}
-
-void registerDemonstrationScreens(const TourContext &context)
-{
-    Storyboard &board = Storyboard::main();
-    // The photo library's chooser over the sample pictures, as the picture-post
-    // composer opens it (up to nine).
-    ScreenImagePicker::registerViews();
-    const QString pictures = context.sourceDir.filePath(QStringLiteral("sample/static"));
-    board.registerFactory(QStringLiteral("PhotoLibraryPickerController"),
-                          [pictures] { return new PhotoLibraryPickerController(pictures, 9); });
-    // The photo browser over the six sample picture posts' pictures, at the third.
-    const QString base = context.serverBase + QStringLiteral("/static/");
-    board.registerFactory(QStringLiteral("PhotoBrowser"), [base] {
-        QList<PhotoBrowser::Picture> list;
-        for (int i = 1; i <= 6; ++i)
-            list.append({QUrl(base + QStringLiteral("pic%1.jpg").arg(i)), QUrl(base + QStringLiteral("pic%1_min.jpg").arg(i))});
-        return new PhotoBrowser(list, 2);
-    });
 }
 
 QList<TourScreen> tourScreens()

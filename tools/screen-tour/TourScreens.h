@@ -55,8 +55,8 @@ struct TourScreen {
 // The screens that need more than the default, by identifier.
 QList<TourScreen> tourScreens();
 
-// Registers, in the storyboard of the tour only, demonstration screens for the
-// shared pieces that no screen of the storyboard shows yet (the photo
-// library's chooser, the photo browser), over the sample pictures. Called once
-// the sample server answers, before the tour.
+// Registers the tour's demonstration screens (pieces that no screen of the
+// application shows yet) with the storyboard "Main", after the libraries'
+// screens (DemoScreens.cpp). Called once the sample server answers: the
+// demonstrations show the sample pictures.
 void registerDemonstrationScreens(const TourContext &context);
