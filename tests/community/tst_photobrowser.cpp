@@ -133,8 +133,10 @@ private slots:
         QTRY_VERIFY(browser->isFullPictureAt(3));
         QTRY_VERIFY(PictureFiles::bluish(windowMiddle()));
         // No further picture: the swipe stays on the last.
+        auto *pages = itemNamed(browser->viewIfLoaded(), "pages");
+        QVERIFY(pages);
         h->drag({320, 333}, {40, 333});
-        QTest::qWait(50);
+        QTRY_VERIFY(!pages->property("moving").toBool());
         QCOMPARE(browser->currentIndex(), 3);
 
         // A tap closes it.
