@@ -11,6 +11,7 @@
 #include "LKUtileClass.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
+#include "PhotoBrowser.h"
 #include "ShellScreens.h"
 #include "Storyboard.h"
 
@@ -232,6 +233,36 @@ private slots:
         QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_VERIFY(top(h));
         QCOMPARE(top(h)->name, QStringLiteral("LKTushuoDetailTableViewController"));
+    }
+
+    // A grid item opens the photo browser over that post's pictures, at the item tapped.
+    void gridItemsOpenThePhotoBrowser()
+    {
+        ScreenHarness h;
+        auto *screen = open(h);
+        QVERIFY(screen);
+        h.render();
+        // The first row with three pictures; its third item.
+        int row = 0;
+        while (LKJiaoliuTableViewCell2::imagesOf(*screen->pics().at(row)).size() != 3)
+            ++row;
+        LKJiaoliuTableViewCell2 cell;
+        cell.setDelegateObject(screen);
+        cell.setPic(screen->pics().at(row));
+        cell.collectionViewDidSelectItemAtIndex(2);
+        auto *browser = qobject_cast<PhotoBrowser *>(screen->presentedViewController());
+        QVERIFY(browser);
+        QCOMPARE(browser->count(), 3);
+        QCOMPARE(browser->currentIndex(), 2);
+        const QJsonArray images = LKJiaoliuTableViewCell2::imagesOf(*screen->pics().at(row));
+        const auto pictures = LKJiaoliuTableViewCell2::browserPictures(*screen->pics().at(row));
+        QCOMPARE(pictures.at(2).full.toString(), images.at(2).toObject().value("max").toString());
+        QCOMPARE(pictures.at(2).placeholder.toString(), images.at(2).toObject().value("min").toString());
+        browser->tap();
+        QTRY_VERIFY(!screen->presentedViewController());
+        // An index past the pictures opens nothing.
+        cell.collectionViewDidSelectItemAtIndex(3);
+        QVERIFY(!screen->presentedViewController());
     }
 
     void avatarsOpenTheUsersPage()

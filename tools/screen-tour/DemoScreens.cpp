@@ -2,6 +2,7 @@
 
 #include "ImagePickerControllers.h"
 #include "PhotoBrowser.h"
+#include "PostRepliesDemo.h"
 #include "ReplyBarDemo.h"
 #include "ScreenImagePicker.h"
 #include "Storyboard.h"
@@ -28,4 +29,5 @@ void registerDemonstrationScreens(const TourContext &context)
                          QUrl(base + QStringLiteral("pic%1_min.jpg").arg(i))});
         return new PhotoBrowser(list, 2);
     });
+    board.registerScreen<PostRepliesDemoViewController>("Kwendalor/Tour");
 }

@@ -79,6 +79,9 @@ QList<TourScreen> tourScreens()
                 chooser->tapPicture(4);
             }),
         TourScreen(QStringLiteral("PhotoBrowser")).presented(),
+        // One category's picture posts.
+        TourScreen(QStringLiteral("LKTuShuoTableViewController"))
+            .withProperties({{QStringLiteral("parentid"), 2}, {QStringLiteral("title"), QStringLiteral("学习")}}),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),

@@ -216,6 +216,24 @@ void LKJiaoliuTableViewCell2::touchedUerHeader()
         d->touchedUserheaderImageWithUserid(m_pic->author ? m_pic->author->authorid : QString());
 }
 
+QList<PhotoBrowser::Picture> LKJiaoliuTableViewCell2::browserPictures(const LKPic &pic)
+{
+    QList<PhotoBrowser::Picture> out;
+    for (const QJsonValue &element : imagesOf(pic)) {
+        const QJsonObject o = element.toObject();
+        out.append({QUrl(JsonValue::textForm(o.value(QStringLiteral("max")))),
+                    QUrl(JsonValue::textForm(o.value(QStringLiteral("min"))))});
+    }
+    return out;
+}
+
+void LKJiaoliuTableViewCell2::collectionViewDidSelectItemAtIndex(int index)
+{
+    if (!m_pic)
+        return;
+    PhotoBrowser::show(browserPictures(*m_pic), index, qobject_cast<ViewController *>(m_delegate.data()));
+}
+
 void LKJiaoliu2CollectionViewCell::setImageDic(const QVariantMap &imageDic)
 {
     m_imageDic = imageDic;

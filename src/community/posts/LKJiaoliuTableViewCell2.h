@@ -1,6 +1,7 @@
 #pragma once
 #include "LKListModel.h"
 #include "LKModels.h"
+#include "PhotoBrowser.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -36,7 +37,8 @@ public:
 // login screen otherwise) and take the new state from its answer into the
 // shared post, so every holder of the post sees it; the favourite then posts
 // "likePicNoti" with the post. The reply button posts "replyPicNoti" with the
-// post. A failed or refused answer changes nothing.
+// post. A failed or refused answer changes nothing. A tapped grid item opens
+// the photo browser over the post's pictures at that index.
 class LKJiaoliuTableViewCell2 : public QObject
 {
     Q_OBJECT
@@ -109,10 +111,15 @@ public:
     Q_INVOKABLE void bottomClickedAction(int tag);
     // The avatar: the screen opens the author's page.
     Q_INVOKABLE void touchedUerHeader();
+    // Grid item index tapped: the photo browser over the post's pictures, at
+    // index (each picture's "max", with its "min" standing in while it loads).
+    Q_INVOKABLE void collectionViewDidSelectItemAtIndex(int index);
 
     // ---- from the post alone ----
     // The pictures of a post (its `images` when that is an array).
     static QJsonArray imagesOf(const LKPic &pic);
+    // The photo browser's pictures of a post: {"max", "min"} of each element.
+    static QList<PhotoBrowser::Picture> browserPictures(const LKPic &pic);
     // The side of one square grid item for count pictures, W the screen width:
     // W - 20 for one, (W - 20) / 2 for two and four, (W - 20) / 3 otherwise;
     // 0 for none; truncated to whole points.

@@ -139,6 +139,10 @@ Item {
                     sourceSize.width: cell.itemWidth * 2
                     sourceSize.height: cell.itemWidth * 2
                 }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: cell.collectionViewDidSelectItemAtIndex(item.index)
+                }
             }
         }
     }
