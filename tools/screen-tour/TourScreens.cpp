@@ -6,6 +6,7 @@
 #include "LKModels.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
+#include "WebViewDemo.h"
 #include "Window.h"
 
 #include <QFileInfo>
@@ -64,6 +65,12 @@ QList<TourScreen> tourScreens()
                 page->dataobject.id = pages.at(1).value(QStringLiteral("id")).toInt();
                 page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
             }),
+
+        // The web view's demonstration: grabbed once its page has loaded.
+        TourScreen(QStringLiteral("WebViewDemoViewController")).readyWhen([](ViewController *vc) {
+            auto *demo = qobject_cast<WebViewDemoViewController *>(vc);
+            return demo && demo->isLoaded();
+        }),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
