@@ -3,10 +3,13 @@
 #include "BookStorage.h"
 #include "BookUnpacker.h"
 #include "ContentViewController.h"
+#include "ImagePickerControllers.h"
 #include "LKModels.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
 #include "WebViewDemo.h"
+#include "ScreenViews.h"
+#include "Storyboard.h"
 #include "Window.h"
 
 #include <QFileInfo>
@@ -71,6 +74,17 @@ QList<TourScreen> tourScreens()
             auto *demo = qobject_cast<WebViewDemoViewController *>(vc);
             return demo && demo->isLoaded();
         }),
+        // The demonstration screens (registerDemonstrationScreens), presented
+        // over everything as the pickers and the browser are; the chooser with
+        // two pictures chosen.
+        TourScreen(QStringLiteral("PhotoLibraryPickerController"))
+            .presented()
+            .configuredBy([](ViewController *vc, TourContext &) {
+                auto *chooser = qobject_cast<PhotoLibraryPickerController *>(vc);
+                chooser->tapPicture(1);
+                chooser->tapPicture(4);
+            }),
+        TourScreen(QStringLiteral("PhotoBrowser")).presented(),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
