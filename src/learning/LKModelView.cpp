@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSequentialAnimationGroup>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -59,14 +60,16 @@ QTextOption textOption(Qt::Alignment alignment)
 class FrameLayout
 {
 public:
+    // firstPiece: how much of the text to lay out first (0: a guess from the font).
     FrameLayout(const QString &text, const QFont &font, double width, double spacing, Qt::Alignment alignment,
-                double maxHeight)
+                double maxHeight, qsizetype firstPiece = 0)
     {
         if (text.isEmpty())
             return;
         const QTextOption option = textOption(alignment);
         width = qMax(0.0, width);
-        qsizetype take = firstPiece(text.size(), font, width, spacing, maxHeight);
+        qsizetype take = firstPiece > 0 ? qMax(firstPiece, kWholeUpTo)
+                                        : guessPiece(text.size(), font, width, spacing, maxHeight);
         for (;;) {
             qsizetype end = qMin(take, text.size());
             if (end < text.size() && text.at(end - 1).isHighSurrogate())
@@ -127,11 +130,14 @@ public:
 
 private:
     static constexpr qsizetype kPieceMargin = 32;
+
+public:
     static constexpr qsizetype kWholeUpTo = 4096;  // shorter texts are laid out whole at once
 
+private:
     // The first piece: the whole text when it is short or the frame has no height
     // limit, else somewhat more than the frame seems to hold.
-    static qsizetype firstPiece(qsizetype size, const QFont &font, double width, double spacing, double maxHeight)
+    static qsizetype guessPiece(qsizetype size, const QFont &font, double width, double spacing, double maxHeight)
     {
         if (size <= kWholeUpTo || !std::isfinite(maxHeight))
             return size;
@@ -148,6 +154,56 @@ private:
     bool m_overflows = false;
     qsizetype m_used = 0;
 };
+
+// The characters of a long text that take room on a line (not blanks, marks, format
+// or control characters, unassigned or private ones, nor halves of surrogate pairs):
+// how many there are, and the few that are narrowest in the font given.
+struct RoomTakers {
+    qsizetype count = 0;
+    QString narrowest;
+};
+RoomTakers roomTakers(const QString &text, const QFont &font)
+{
+    RoomTakers out;
+    std::vector<quint8> seen(0x10000);  // 0 not seen, 1 takes room, 2 takes none
+    QString distinct;
+    for (const QChar c : text) {
+        quint8 &kind = seen[c.unicode()];
+        if (kind == 0) {
+            switch (c.category()) {
+            case QChar::Mark_NonSpacing:
+            case QChar::Mark_Enclosing:
+            case QChar::Other_Format:
+            case QChar::Other_Control:
+            case QChar::Other_Surrogate:
+            case QChar::Other_PrivateUse:
+            case QChar::Other_NotAssigned:
+            case QChar::Separator_Space:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+                kind = 2;
+                break;
+            default:
+                kind = c.isSpace() ? 2 : 1;
+                if (kind == 1)
+                    distinct += c;
+            }
+        }
+        out.count += kind == 1;
+    }
+    // The narrowest few: widths keep their order from size to size, near enough.
+    const QFontMetricsF metrics(font);
+    std::vector<std::pair<double, QChar>> widths;
+    widths.reserve(size_t(distinct.size()));
+    for (const QChar c : std::as_const(distinct))
+        widths.emplace_back(metrics.horizontalAdvance(c), c);
+    const size_t keep = qMin<size_t>(8, widths.size());
+    std::partial_sort(widths.begin(), widths.begin() + keep, widths.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < keep; ++i)
+        out.narrowest += widths[i].second;
+    return out;
+}
 
 // The height a text takes in lines of the given width; once it is known to be more
 // than maxHeight, some height above it.
@@ -205,6 +261,12 @@ double LKElementLayer::fittedPixelSize() const
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
         return sizes.back();
 
+    // A long text that plainly cannot fit at a size is not laid out at that size: a
+    // line holds no more characters that take room than its width over the narrowest
+    // of them, and the frame no more lines than its height over the font's; twice
+    // each, for what widths the neighbours of a character and the fallback fonts change.
+    const RoomTakers room = text.size() > FrameLayout::kWholeUpTo ? roomTakers(text, sized(font, sizes.front()))
+                                                                  : RoomTakers{};
     struct Tried {
         bool fits;
         double crowding;  // how many times the frame's room the text seems to need (when it does not fit)
@@ -217,10 +279,20 @@ double LKElementLayer::fittedPixelSize() const
         auto it = byFont.constFind(given);
         if (it == byFont.cend()) {
             Tried t{true, 1};
-            if (QFontMetricsF(f).height() > 0) {
-                const FrameLayout layout(text, f, w, lineSpacing, alignment, h);
-                t.fits = !layout.overflows();
-                t.crowding = double(text.size()) / double(qMax<qsizetype>(1, layout.used()));
+            const QFontMetricsF metrics(f);
+            if (metrics.height() > 0) {
+                double narrowest = std::numeric_limits<double>::infinity();
+                for (const QChar c : room.narrowest)
+                    narrowest = qMin(narrowest, metrics.horizontalAdvance(c));
+                const double lines = h / metrics.height() + 1, perLine = w / narrowest + 1;
+                if (room.count > 0 && narrowest > 0 && double(room.count) > 4 * lines * perLine) {
+                    t = {false, double(room.count) / (lines * perLine)};
+                } else {
+                    const qsizetype piece = narrowest > 0 ? qsizetype(qMin(1e12, lines * perLine * 1.25)) : 0;
+                    const FrameLayout layout(text, f, w, lineSpacing, alignment, h, piece);
+                    t.fits = !layout.overflows();
+                    t.crowding = double(text.size()) / double(qMax<qsizetype>(1, layout.used()));
+                }
             }
             it = byFont.insert(given, t);
         }

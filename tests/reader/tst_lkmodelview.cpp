@@ -310,7 +310,7 @@ private slots:
         QTest::newRow("emoji and marks") << QStringLiteral("a\u0301e\u0301 😀😀 春 \u202Ertl\u202C 花") << 150 << 40 << 60 << 0 << 0;
         QTest::newRow("tiny frame") << poem.left(5) << 20 << 20 << 40 << 0 << 0;
         QTest::newRow("1000 characters") << repeated(poem, 1000) << 900 << 700 << 33 << 0 << 0;
-        QTest::newRow("6000 characters, shrunk in pieces") << repeated(poem + words, 6000) << 1000 << 1000 << 33 << 0 << 0;
+        QTest::newRow("20000 characters, laid out in pieces") << repeated(poem + words, 20000) << 1000 << 1000 << 33 << 0 << 0;
         QTest::newRow("5000 characters that fit") << repeated(words, 5000) << 1000 << 2800 << 6 << 0 << 0;
         QTest::newRow("empty") << QString() << 500 << 100 << 33 << 0 << 0;
     }
