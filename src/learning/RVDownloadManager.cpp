@@ -268,7 +268,8 @@ bool RVDownloadManager::zipArchiveFile(const QString &path, const std::function<
     else
         destination += QStringLiteral(".unzipped");
     QString error;
-    if (!BookUnpacker::unpack(path, destination, BookStorage::packagePassword().toUtf8(), &error)) {
+    if (!BookUnpacker::unpack(path, destination, BookStorage::packagePassword().toUtf8(), &error,
+                              BookStorage::unpackLimitBytes())) {
         Log::write(QStringLiteral("zipArchiveFile==>error:%1").arg(error));
         return false;
     }

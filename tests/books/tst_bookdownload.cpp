@@ -529,21 +529,35 @@ private slots:
     void badPackagesEndInStateThree_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("wrong password") << "password";
-        QTest::newRow("truncated file") << "truncated";
-        QTest::newRow("../evil.txt") << "parent";
-        QTest::newRow("absolute entry") << "absolute";
-        QTest::newRow("backslash entry") << "backslash";
-        QTest::newRow("symbolic link") << "symlink";
-        QTest::newRow("not a zip file") << "garbage";
+        QTest::addColumn<QString>("why");  // in the unpack's error line; empty: any
+        QTest::newRow("wrong password") << "password" << "";
+        QTest::newRow("truncated file") << "truncated" << "";
+        QTest::newRow("../evil.txt") << "parent" << "";
+        QTest::newRow("absolute entry") << "absolute" << "";
+        QTest::newRow("backslash entry") << "backslash" << "";
+        QTest::newRow("symbolic link") << "symlink" << "";
+        QTest::newRow("not a zip file") << "garbage" << "";
+        // A small package of many zeros, past the setting's ceiling (1 MB here).
+        QTest::newRow("unpacks past the ceiling") << "ceiling" << "would unpack to 2";
+        // An entry that says it holds a petabyte, past any disk's free space.
+        QTest::newRow("unpacks past the free space") << "free" << "bytes free";
+        // An entry that holds more than it says.
+        QTest::newRow("entry holds more than it states") << "understated" << "";
     }
     void badPackagesEndInStateThree()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, why);
         QVERIFY(QDir().mkpath(root + "/outside"));
         BookPackageBuilder b = BookPackageBuilder::standard(kPartid, salt(), password());
         QByteArray bad;
-        if (kind == "password") {
+        if (kind == "ceiling") {
+            Settings::instance().set("bookUnpackLimitMB", 1);
+            b.addEntry(QStringLiteral("zeros"), QByteArray(2 * 1024 * 1024, '\0'));
+        } else if (kind == "free") {
+            Settings::instance().set("bookUnpackLimitMB", 2e9);
+            b.addEntry(QStringLiteral("huge"), QByteArray(1000, 'h'));
+        } else if (kind == "password") {
             b.password = QStringLiteral("not-the-password");
         } else if (kind == "parent") {
             b.addEntry(QStringLiteral("../evil.txt"), "evil");
@@ -561,13 +575,20 @@ private slots:
             bad.chop(bad.size() / 3);
         if (kind == "garbage")
             bad = QByteArray(5000, 'g');
+        if (kind == "free")
+            bad = BookPackageBuilder::storedZip({{kPartid + ".dd", "db"}, {"huge", QByteArray(1000, 'h'), qint64(1) << 50}});
+        if (kind == "understated")
+            bad = BookPackageBuilder::storedZip({{kPartid + ".dd", QByteArray(5000, 'd'), 100}});
         QVERIFY(!bad.isEmpty());
         const QStringList outsideBefore = filesOutsideBooks();
 
         serve("/books/42.dd", bad);
         Recorder rec;
+        Lines log;
         manager->download(url(), rec.progress(), rec.state());
         QTRY_COMPARE(rec.lastState(), 3);
+        QVERIFY(log.contains("zipArchiveFile==>error:"));
+        QVERIFY(log.contains(why));
         QCOMPARE(rec.states(), (QList<int>{0, 3}));
         QCOMPARE(rec.written().last(), qint64(bad.size()));  // it did arrive whole
         // Nothing unpacked anywhere, nothing written outside the book folder.
