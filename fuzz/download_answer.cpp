@@ -2,7 +2,8 @@
 // Content-Range) and body, over a real loopback connection, for a first request or one
 // that resumes after bytes already on disk. Whatever the answer, the download ends
 // once, in state 2 only with the whole package on disk and unpacked, else in state 3
-// with no book folder; nothing is written outside the books folder.
+// with no book folder; its progress never passes the total; nothing is written
+// outside the books folder.
 //
 // Input: a first line with how many bytes of the package are on disk before the
 // request (a decimal number; the package is downloadPackage()), then the answer's
@@ -21,6 +22,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <atomic>
 
 namespace {
 QTcpServer *server = nullptr;
@@ -101,7 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        manager.download(url, {}, [&states, &loop](int s) {
+        // Progress never passes the total it reports.
+        std::atomic_bool overrun{false};
+        auto progress = [&overrun](qint64 written, qint64 total, double fraction) {
+            if (written > total || !(fraction >= 0 && fraction <= 1))
+                overrun = true;
+        };
+        manager.download(url, progress, [&states, &loop](int s) {
             states.add(s);
             if (s == RVDownloadStateComplete || s == RVDownloadStateNone)
                 QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -109,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         limit.start(20000);
         loop.exec();
         const QList<int> seen = states.list();
+        FUZZ_CHECK(!overrun, QStringLiteral("progress past the total"));
         FUZZ_CHECK(seen.size() == 2 && seen.first() == RVDownloadStateDownloading,
                    QStringLiteral("states %1").arg(QVariant::fromValue(seen).toStringList().join(' ')));
         const bool complete = seen.last() == RVDownloadStateComplete;

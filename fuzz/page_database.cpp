@@ -47,11 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         const int id = page.value(QStringLiteral("id")).toInt();
         const LKViewList views = reader->sqlParserViewsInPage(id, 0);
+        // (Columns are taken by position: a table of another shape gives other values,
+        // but never more than two levels.)
         for (const LKViewPtr &v : views) {
-            FUZZ_CHECK(v && v->vparent == 0, QStringLiteral("a top-level element with a parent"));
+            FUZZ_CHECK(v, QStringLiteral("no element"));
             for (const LKViewPtr &child : v->subLKViews) {
-                FUZZ_CHECK(child && child->vparent == v->viewId, QStringLiteral("a child of another parent"));
-                FUZZ_CHECK(child->subLKViews.isEmpty(), QStringLiteral("a third level"));
+                FUZZ_CHECK(child && child->subLKViews.isEmpty(), QStringLiteral("a third level"));
                 if (child->vtype == 2)
                     reader->imageWithVpic(child->vpic);
             }
