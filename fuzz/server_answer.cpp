@@ -9,9 +9,11 @@
 #include "FuzzSupport.h"
 
 #include "HttpTransport.h"
+#include "JsonValue.h"
 #include "LKKDLAPI.h"
 #include "LKSqlParser.h"
 #include "LKUtileClass.h"
+#include "Log.h"
 #include "Platform.h"
 #include "UserDefaults.h"
 
@@ -131,6 +133,11 @@ void storedAndReadBack(const QJsonObject &answer)
     LKUtileClass::readMessageWithMessageid(answer.value(QStringLiteral("id")));
     LKUtileClass::messageids();
     LKUtileClass::clearLogin();
+    // What one input stored does not pile up over the next ones: the read messages
+    // and the secrets the log learnt from it.
+    defaults.remove(QStringLiteral("messageids"));
+    Log::removeSecret(JsonValue::textForm(user.toObject().value(QStringLiteral("password"))));
+    Log::removeSecret(JsonValue::textForm(answer.value(QStringLiteral("socket")).toObject().value(QStringLiteral("key"))));
 }
 
 void someActions(uint choice)
