@@ -133,10 +133,14 @@ void storedAndReadBack(const QJsonObject &answer)
     LKUtileClass::readMessageWithMessageid(answer.value(QStringLiteral("id")));
     LKUtileClass::messageids();
     LKUtileClass::clearLogin();
-    // What one input stored does not pile up over the next ones: the read messages
-    // and the secrets the log learnt from it.
+    // The read messages of one input do not pile up over the next ones.
     defaults.remove(QStringLiteral("messageids"));
-    Log::removeSecret(JsonValue::textForm(user.toObject().value(QStringLiteral("password"))));
+}
+
+// Nor do the secrets the log learnt from it (the user's password, the push-link key).
+void forgetSecrets(const QJsonObject &answer)
+{
+    Log::removeSecret(JsonValue::textForm(answer.value(QStringLiteral("user")).toObject().value(QStringLiteral("password"))));
     Log::removeSecret(JsonValue::textForm(answer.value(QStringLiteral("socket")).toObject().value(QStringLiteral("key"))));
 }
 
@@ -278,12 +282,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     response.body = body;
 
+    QList<QJsonObject> answers;
     for (const LKKDLAPI::Manager kind : {LKKDLAPI::Manager::Json, LKKDLAPI::Manager::Text}) {
         const LKKDLAPI::HttpManager::Outcome outcome = LKKDLAPI::managerFor(kind).read(response);
         FUZZ_CHECK(outcome.ok || !outcome.hasAnswer, QStringLiteral("a failure with an answer"));
         if (!outcome.hasAnswer)
             continue;
         const QJsonObject &answer = outcome.answer;
+        answers << answer;
         LKKDLAPI::isSuccess(answer);
         LKKDLAPI::describeAnswer(answer, true);
         QList<QJsonObject> objects;
@@ -305,5 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     someActions(choice);
     Fuzz::settle();
     LKUtileClass::clearLogin();
+    for (const QJsonObject &answer : std::as_const(answers))
+        forgetSecrets(answer);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "LKKDLAPI.h"
 #include "LKUtileClass.h"
 #include "LocalKits.h"
+#include "Log.h"
 #include "Platform.h"
 #include "Settings.h"
 
@@ -72,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Platform::setShareKit(Fuzz::environment().share);
         Platform::setSocialSignIn({});
     }
+    // The secrets the log learnt from this input's settings do not pile up.
+    for (const char *key : {"appKey", "packagePassword", "fileNameSalt", "shareAppKey", "wechatSecret", "qqAppKey",
+                            "weiboSecret"})
+        Log::removeSecret(settings.text(QLatin1String(key)));
     settings.setValues(TestEnvironment::testSettings());
     Fuzz::settle();
     return 0;
