@@ -2,17 +2,23 @@
 //  - unpacking a 64 MB password-protected package: RVDownloadManager::zipArchiveFile
 //    against `unzip -q -o -P` (aim: not slower, ratio <= 1.0);
 //  - reading every page's element tree of a 200-page book with 100 elements a page:
-//    LKSqlParserPages (totalPage, then sqlParserViewsInPage per page) against the
-//    sqlite3 command-line tool running the same statements (aim: ratio <= 1.5).
-// The ratios are printed after the runs. Real time throughout (the tools are child
-// processes). The page database has an index on vview(vpageid, vparent), so the
-// reader's own work shows; BENCH_NO_INDEX=1 builds it without one (both sides then
-// spend their time scanning the table).
+//    LKSqlParserPages (totalPage, then sqlParserViewsInPage per page) against a
+//    plain SQLite loop in the same process running the same statements and reading
+//    the same columns, measured side by side in each iteration (aim: ratio <= 1.2).
+//    The loop runs twice: with each statement prepared once and reused, and opening
+//    the database for each reading operation as the reader does (it must: every
+//    reading operation opens the database itself and closes it before it returns),
+//    which shows what the reader adds to SQLite's own work.
+// The ratios are printed after the runs. Real time throughout (the unzip tool is a
+// child process). The page database has an index on vview(vpageid, vparent), so
+// the reader's own work shows; BENCH_NO_INDEX=1 builds it without one (both sides
+// then spend their time scanning the table).
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
 #include "LKSqlParserPages.h"
 #include "RVDownloadManager.h"
 #include "Settings.h"
+#include "Verdict.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +27,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdio>
-#include <unistd.h>
-#include <map>
 
 namespace {
 const QString kPassword = QStringLiteral("BENCH0123456789ABCDEF0123456789AB");
@@ -39,7 +46,6 @@ struct Fixture {
     QString books;
     QString package;     // <books>/K.dd, 64 MB
     QString database;    // the 200-page database, inside its book folder
-    QString sqlScript;   // the reader's statements for the sqlite3 tool
     qint64 packageSize = 0;
 };
 Fixture *fixture = nullptr;
@@ -73,11 +79,9 @@ bool buildBook(Fixture &f)
     BookPackageBuilder b(kPartid, kSalt, QString());
     b.indexed = qEnvironmentVariableIsEmpty("BENCH_NO_INDEX");
     b.bookRows = {{0.0, 1, QStringLiteral("bench")}};
-    QString sql = QStringLiteral("select * from vdata;\nselect * from vpage;\n");
     int id = 1;
     for (int page = 1; page <= kPages; ++page) {
         b.pages.append({page, QVariant(), QStringLiteral("page %1").arg(page)});
-        sql += QStringLiteral("select * from vview where vpageid=%1 and vparent = 0 order by id ASC;\n").arg(page);
         for (int t = 0; t < kTopLevel; ++t) {
             BookPackageBuilder::Element top;
             top.id = id++;
@@ -88,9 +92,6 @@ bool buildBook(Fixture &f)
             top.vftext = QStringLiteral("第%1页 第%2个").arg(page).arg(t);
             top.vcmd = QStringLiteral("显示开(%1)\r\n音频(%2,等待)\r\n显示关(%1)").arg(top.id).arg(t);
             b.elements.append(top);
-            sql += QStringLiteral("select * from vview where vpageid=%1 and vparent = %2 order by id ASC;\n")
-                       .arg(page)
-                       .arg(top.id);
             for (int c = 0; c < kChildren; ++c) {
                 BookPackageBuilder::Element child = top;
                 child.id = id++;
@@ -107,19 +108,13 @@ bool buildBook(Fixture &f)
         return false;
     }
     f.database = folder + QLatin1Char('/') + kPartid + QStringLiteral(".dd");
-    f.sqlScript = f.dir.filePath(QStringLiteral("queries.sql"));
-    QFile script(f.sqlScript);
-    script.open(QIODevice::WriteOnly);
-    script.write(sql.toUtf8());
     return true;
 }
 
-bool run(const QString &program, const QStringList &arguments, const QString &input = {})
+bool run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
-    if (!input.isEmpty())
-        process.setStandardInputFile(input);
     process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
@@ -155,54 +150,200 @@ void BM_Unpack_unzipTool(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * fixture->packageSize);
 }
 
+// Every page's element tree through the reader; the number of elements read.
+qint64 readTreesWithReader(LKSqlParserPages &reader)
+{
+    qint64 elements = 0;
+    for (const QVariantMap &page : reader.totalPage()) {
+        const LKViewList views = reader.sqlParserViewsInPage(page.value(QStringLiteral("id")).toInt(), 0);
+        for (const LKViewPtr &v : views)
+            elements += 1 + v->subLKViews.size();
+        benchmark::DoNotOptimize(views);
+    }
+    return elements;
+}
+
+// The yardstick: the reader's statements in a plain loop, every column the reader
+// reads read with the same calls (texts as UTF-8 bytes, not made into strings),
+// the rows counted and nothing kept. Either on one connection with each statement
+// prepared once and reused, or opening the database, preparing the statement and
+// closing it again for each reading operation, as the reader must (its totalPage
+// twice, each page's tree once).
+class SqliteLoop
+{
+public:
+    SqliteLoop(const QString &database, bool openPerOperation)
+        : m_path(QFile::encodeName(database)), m_perOperation(openPerOperation)
+    {
+        if (!open())
+            return;
+        m_ready = statement(m_book, kBookSql) && statement(m_pages, kPagesSql) && statement(m_views, kViewsSql);
+        if (m_perOperation)
+            close();
+    }
+    ~SqliteLoop() { close(); }
+    bool ready() const { return m_ready; }
+
+    qint64 readTrees()
+    {
+        qint64 elements = 0;
+        begin();
+        sqlite3_stmt *book = statement(m_book, kBookSql);
+        while (sqlite3_step(book) == SQLITE_ROW) {
+            m_sink += qint64(sqlite3_column_double(book, 1)) + sqlite3_column_int(book, 2);
+            benchmark::DoNotOptimize(sqlite3_column_text(book, 3));
+            m_sink += sqlite3_column_bytes(book, 3);
+        }
+        sqlite3_reset(book);
+        end();
+        begin();
+        sqlite3_stmt *pages = statement(m_pages, kPagesSql);
+        QList<int> pageIds;
+        while (sqlite3_step(pages) == SQLITE_ROW)
+            pageIds.append(sqlite3_column_int(pages, 0));
+        sqlite3_reset(pages);
+        end();
+        for (int page : std::as_const(pageIds)) {
+            begin();
+            sqlite3_stmt *views = statement(m_views, kViewsSql);
+            QList<int> tops;
+            sqlite3_bind_int(views, 1, page);
+            sqlite3_bind_int(views, 2, 0);
+            while (sqlite3_step(views) == SQLITE_ROW)
+                tops.append(readRow(views));
+            sqlite3_reset(views);
+            elements += tops.size();
+            for (int top : std::as_const(tops)) {
+                sqlite3_bind_int(views, 1, page);
+                sqlite3_bind_int(views, 2, top);
+                while (sqlite3_step(views) == SQLITE_ROW) {
+                    readRow(views);
+                    ++elements;
+                }
+                sqlite3_reset(views);
+            }
+            end();
+        }
+        benchmark::DoNotOptimize(m_sink);
+        return elements;
+    }
+
+private:
+    static constexpr const char *kBookSql = "select * from vdata";
+    static constexpr const char *kPagesSql = "select * from vpage;";
+    static constexpr const char *kViewsSql = "select * from vview where vpageid=? and vparent = ? order by id ASC;";
+
+    bool open() { return sqlite3_open_v2(m_path.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK; }
+    void close()
+    {
+        for (sqlite3_stmt **s : {&m_book, &m_pages, &m_views}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    void begin()
+    {
+        if (m_perOperation)
+            open();
+    }
+    void end()
+    {
+        if (m_perOperation)
+            close();
+    }
+    sqlite3_stmt *statement(sqlite3_stmt *&slot, const char *sql)
+    {
+        if (!slot)
+            sqlite3_prepare_v2(m_db, sql, -1, &slot, nullptr);
+        return slot;
+    }
+    // One element row, read column by column as the reader reads it; its id.
+    int readRow(sqlite3_stmt *s)
+    {
+        const int id = sqlite3_column_int(s, 0);
+        for (int i : {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 16, 17, 19, 20})
+            m_sink += sqlite3_column_int(s, i);
+        m_sink += qint64(sqlite3_column_double(s, 9));
+        for (int i : {1, 14, 15, 18, 21}) {
+            benchmark::DoNotOptimize(sqlite3_column_text(s, i));
+            m_sink += sqlite3_column_bytes(s, i);
+        }
+        return id;
+    }
+    QByteArray m_path;
+    bool m_perOperation;
+    bool m_ready = false;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_book = nullptr, *m_pages = nullptr, *m_views = nullptr;
+    qint64 m_sink = 0;
+};
+
+constexpr qint64 kElements = kPages * (kTopLevel + kTopLevel * kChildren);
+
 void BM_PageTrees_LKSqlParserPages(benchmark::State &state)
 {
     LKSqlParserPages reader(fixture->books);
     reader.setPart(kUrl, kPartid);
     qint64 elements = 0;
-    for (auto _ : state) {
-        elements = 0;
-        for (const QVariantMap &page : reader.totalPage()) {
-            const LKViewList views = reader.sqlParserViewsInPage(page.value(QStringLiteral("id")).toInt(), 0);
-            for (const LKViewPtr &v : views)
-                elements += 1 + v->subLKViews.size();
-            benchmark::DoNotOptimize(views);
-        }
-    }
-    if (elements != kPages * (kTopLevel + kTopLevel * kChildren))
+    for (auto _ : state)
+        elements = readTreesWithReader(reader);
+    if (elements != kElements)
         state.SkipWithError("wrong element count");
-    state.counters["elements"] = double(elements);
 }
 
-void BM_PageTrees_sqlite3Tool(benchmark::State &state)
+void BM_PageTrees_sqliteLoop(benchmark::State &state)
 {
+    SqliteLoop loop(fixture->database, state.range(0) != 0);
+    if (!loop.ready()) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    qint64 elements = 0;
+    for (auto _ : state)
+        elements = loop.readTrees();
+    if (elements != kElements)
+        state.SkipWithError("wrong element count");
+}
+
+// Both, one right after the other in each iteration, so that both see the same
+// machine; "ratio" is the reader's time over the loop's.
+void BM_PageTrees_ReaderVsLoop(benchmark::State &state)
+{
+    LKSqlParserPages reader(fixture->books);
+    reader.setPart(kUrl, kPartid);
+    SqliteLoop loop(fixture->database, state.range(0) != 0);
+    if (!loop.ready()) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> readerTime{0}, loopTime{0};
     for (auto _ : state) {
-        if (!run(QStringLiteral("sqlite3"), {"-readonly", fixture->database}, fixture->sqlScript)) {
-            state.SkipWithError("sqlite3 failed");
-            break;
+        const auto t0 = Clock::now();
+        const qint64 a = readTreesWithReader(reader);
+        const auto t1 = Clock::now();
+        const qint64 b = loop.readTrees();
+        const auto t2 = Clock::now();
+        readerTime += t1 - t0;
+        loopTime += t2 - t1;
+        if (a != kElements || b != kElements) {
+            state.SkipWithError("wrong element count");
+            return;
         }
     }
+    state.counters["reader_ms"] = readerTime.count() * 1000 / double(state.iterations());
+    state.counters["loop_ms"] = loopTime.count() * 1000 / double(state.iterations());
+    state.counters["ratio"] = readerTime.count() / loopTime.count();
 }
 
 BENCHMARK(BM_Unpack_zipArchiveFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Unpack_unzipTool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PageTrees_LKSqlParserPages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_PageTrees_sqlite3Tool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PageTrees_sqliteLoop)->ArgName("openPerOperation")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PageTrees_ReaderVsLoop)->ArgName("openPerOperation")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
-// Keeps each run's real time per iteration, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 }
 
 int main(int argc, char **argv)
@@ -224,19 +365,11 @@ int main(int argc, char **argv)
     std::printf("package: %.1f MB; book: %d pages x %d elements\n", f.packageSize / 1048576.0, kPages,
                 kTopLevel + kTopLevel * kChildren);
 
-    RatioReporter reporter;
+    VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *ours, const char *tool, const char *label, double aim) {
-        const auto a = reporter.times.find(ours), b = reporter.times.find(tool);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-            return;
-        const double r = a->second / b->second;
-        std::printf("ratio %s: %.2f (aim <= %.1f) %s\n", label, r, aim, r <= aim ? "ok" : "MISSED");
-    };
-    ratio("BM_Unpack_zipArchiveFile/min_time:2.000/real_time", "BM_Unpack_unzipTool/min_time:2.000/real_time",
-          "unpack / unzip -P", 1.0);
-    ratio("BM_PageTrees_LKSqlParserPages/min_time:2.000/real_time", "BM_PageTrees_sqlite3Tool/min_time:2.000/real_time",
-          "page trees / sqlite3", 1.5);
+    reporter.timeRatio("BM_Unpack_zipArchiveFile", "BM_Unpack_unzipTool", "unpack / unzip -P", 1.0);
+    reporter.ratio("BM_PageTrees_ReaderVsLoop/openPerOperation:0", "page trees / SQLite loop, statements prepared once", 1.2);
+    reporter.ratio("BM_PageTrees_ReaderVsLoop/openPerOperation:1", "page trees / SQLite loop, opening per operation", 1.2);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,12 @@
 // One line written through Log::write, against handing the same line straight to
 // Qt's message output (what every written line costs at least). The message
 // handler drops the lines. secrets: how many secrets are registered; sink: whether
-// a sink (as a test's log capture) is installed.
+// a sink (as a test's log capture) is installed. Aims: a line costs at most 1.5
+// times the bare output without secrets, at most 2.5 times with five secrets (a
+// run with the sample settings registers seven: the application key, the package
+// password, the salt and the kits' keys), sink or not.
 #include "Log.h"
+#include "Verdict.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -43,7 +47,12 @@ int main(int argc, char **argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    VerdictReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.timeRatio("BM_LogWrite/secrets:0/sink:0", "BM_MessageOutput", "Log::write / message output, no secret", 1.5);
+    reporter.timeRatio("BM_LogWrite/secrets:5/sink:0", "BM_MessageOutput", "Log::write / message output, 5 secrets", 2.5);
+    reporter.timeRatio("BM_LogWrite/secrets:5/sink:1", "BM_MessageOutput", "Log::write / message output, 5 secrets and a sink",
+                       2.5);
     benchmark::Shutdown();
     return 0;
 }

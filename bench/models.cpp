@@ -2,6 +2,7 @@
 // parsing the same text to JSON alone. The counter "ratio" is
 // (parse + models) / parse, measured in the same iterations (aim: <= 2).
 #include "LKSqlParser.h"
+#include "Verdict.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -90,7 +91,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    VerdictReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("BM_AskListTextToModels", "ask_list text to models / parsing alone", 2.0);
     benchmark::Shutdown();
     return 0;
 }

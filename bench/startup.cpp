@@ -4,6 +4,8 @@
 // BM_StartupRatio is application / minimal (aim: at most 1.5).
 //
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/bench_startup
+#include "Verdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -126,7 +128,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    VerdictReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("BM_StartupRatio", "start-up / minimal Qt Quick window", 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 // the same text already without them. The "ratio" counter of BM_TextManager is
 // the text manager's time over the parser's alone (aim: at most 1.5).
 #include "HttpTransport.h"
+#include "Verdict.h"
 #include "LKKDLAPI.h"
 
 #include <QJsonArray>
@@ -22,6 +23,8 @@ struct Corpus {
 
 // A list answer of about 2 MB: mixed Chinese and ASCII texts with a raw control
 // or format character every few characters, and line breaks between members.
+// The clean text is built alongside, without them, so that the check of the
+// text manager's result does not rest on the deletion it checks.
 const Corpus &corpus()
 {
     static const Corpus c = [] {
@@ -31,31 +34,48 @@ const Corpus &corpus()
                                      "数学", "《荷塘月色》", "2026", "好朋友", "reading"};
         Corpus out;
         out.raw.reserve(2'200'000);
-        out.raw += "{\"state\":1,\r\n\"result\":\"成功\",\r\n\"list\":[";
+        out.clean.reserve(2'000'000);
+        auto text = [&out](const QByteArray &t) {
+            out.raw += t;
+            out.clean += t;
+        };
+        auto control = [&out](const char *t) { out.raw += t; };
         unsigned seed = 7;
         auto next = [&seed]() {
             seed = seed * 1103515245u + 12345u;
             return (seed >> 16) & 0x7fff;
         };
+        text("{\"state\":1,");
+        control("\r\n");
+        text("\"result\":\"成功\",");
+        control("\r\n");
+        text("\"list\":[");
         for (int item = 0; out.raw.size() < 2'000'000; ++item) {
-            if (item)
-                out.raw += ",\r\n";
-            out.raw += "{\"id\":\"" + QByteArray::number(10000 + item) + "\",\n\t\"title\":\"";
+            if (item) {
+                text(",");
+                control("\r\n");
+            }
+            text("{\"id\":\"" + QByteArray::number(10000 + item) + "\",");
+            control("\n\t");
+            text("\"title\":\"");
             for (int w = 0; w < 4; ++w) {
-                out.raw += words[next() % std::size(words)];
-                out.raw += controls[next() % std::size(controls)];
+                text(words[next() % std::size(words)]);
+                control(controls[next() % std::size(controls)]);
             }
-            out.raw += "\",\n\t\"content\":\"";
+            text("\",");
+            control("\n\t");
+            text("\"content\":\"");
             for (int w = 0; w < 24; ++w) {
-                out.raw += words[next() % std::size(words)];
+                text(words[next() % std::size(words)]);
                 if (next() % 2)
-                    out.raw += controls[next() % std::size(controls)];
+                    control(controls[next() % std::size(controls)]);
             }
-            out.raw += "\",\n\t\"view\":" + QByteArray::number(next()) + ",\"good\":" + QByteArray::number(next() % 100)
-                + "}";
+            text("\",");
+            control("\n\t");
+            text("\"view\":" + QByteArray::number(next()) + ",\"good\":" + QByteArray::number(next() % 100) + "}");
         }
-        out.raw += "]}\r\n";
-        out.clean = LKKDLAPI::removeUnescapedCharacterUtf8(out.raw);
+        text("]}");
+        control("\r\n");
         return out;
     }();
     return c;
@@ -121,4 +141,12 @@ void BM_DeleteControlCharacters(benchmark::State &state)
 BENCHMARK(BM_DeleteControlCharacters)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    VerdictReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("BM_TextManager", "text manager / JSON parser alone", 1.5);
+    benchmark::Shutdown();
+    return 0;
+}

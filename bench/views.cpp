@@ -12,6 +12,7 @@
 #include "LKModelView.h"
 #include "LKSqlParserPages.h"
 #include "Settings.h"
+#include "Verdict.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -174,7 +175,10 @@ int main(int argc, char **argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    VerdictReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("BM_ElementsVsRectangles/cold:1", "page items / QML rectangles, first shown", 2.0);
+    reporter.ratio("BM_ElementsVsRectangles/cold:0", "page items / QML rectangles, turned back to", 2.0);
     benchmark::Shutdown();
     return 0;
 }

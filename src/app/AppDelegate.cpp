@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "Dispatch.h"
 #include "Kits.h"
 #include "Log.h"
 #include "Platform.h"
@@ -169,7 +170,8 @@ void AppDelegate::checkVersion(const QString &lookupText)
     m_updateAlert->setMessage(QStringLiteral("AppStore有新版本，请前往更新"));
     m_updateAlert->setButtonTitles({QStringLiteral("稍后再去"), QStringLiteral("前往更新")});
     AlertView *alert = m_updateAlert;
-    m_updateAlert->setHandler([this, alert](int index) { alertView_didDismissWithButtonIndex(alert, index); });
+    m_updateAlert->setHandler(
+        Dispatch::bound(this, [this, alert](int index) { alertView_didDismissWithButtonIndex(alert, index); }));
     m_updateAlert->show();
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class AlertView;
+#include "Ui.h"
 class Window;
 
 // The application delegate: the launch sequence, the store version check, and

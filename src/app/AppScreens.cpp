@@ -1,4 +1,7 @@
+#include "AppScreens.h"
+
 #include "LKNavigationController.h"
+#include "QmlUi.h"
 #include "LKTabBarController.h"
 #include "ShellScreens.h"
 #include "Storyboard.h"
@@ -28,9 +31,20 @@ void registerImages()
     }
     UIImage::registerImage(QStringLiteral("icon_share"), QUrl(dir + QStringLiteral("icon_share.svg")));
     UIImage::registerImage(QStringLiteral("back_arrow"), QUrl(dir + QStringLiteral("back_arrow.svg")));
-    UIImage::registerImage(QStringLiteral("placeholder"), QUrl(dir + QStringLiteral("placeholder.svg")));
     UIImage::registerImage(QStringLiteral("图标定稿-01"), QUrl(dir + QStringLiteral("app_icon.svg")));
 }
+}
+
+void qml_register_types_Kwendalor_App();
+
+void registerAppQmlTypes()
+{
+    static const bool done = [] {
+        QmlUi::registerQmlTypes();
+        qml_register_types_Kwendalor_App();
+        return true;
+    }();
+    Q_UNUSED(done);
 }
 
 const QStringList &tabRootIdentifiers()
@@ -49,6 +63,7 @@ void registerAppScreens()
 {
     Storyboard &main = Storyboard::main();
     const char *module = ScreenViews::kAppModule;
+    registerAppQmlTypes();
     registerImages();
 
     ScreenViews::registerView(QStringLiteral("LKNavigationController"), QString::fromLatin1(module));

@@ -14,11 +14,12 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <cstdio>
 
-namespace {
-void installPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
+void installDesktopPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
 {
     Platform::setAlerts(alerts);
     Platform::setShareKit(std::make_shared<LocalShareKit>());
@@ -32,15 +33,18 @@ void installPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
     Platform::setScreens(std::make_shared<WindowScreenHost>());
 }
 
-void chooseFont()
+void chooseInterfaceFont()
 {
     const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
     if (QFontDatabase::families().contains(cjk)) {
         QFont font(cjk);
         font.setPixelSize(14);
+        // Text as a phone draws it, from the glyphs' own outlines and widths. Hinted
+        // widths would make FreeType's auto-hinter study the Chinese font first,
+        // for each size, a good part of what start-up spends on text.
+        font.setHintingPreference(QFont::PreferNoHinting);
         QGuiApplication::setFont(font);
     }
-}
 }
 
 int UIApplicationMain(int argc, char **argv)
@@ -51,6 +55,10 @@ int UIApplicationMain(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("Kwendalor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kwendalor"));
     QGuiApplication::setApplicationVersion(AppDelegate::bundleShortVersionString());
+    // The first picture a view shows makes Qt Quick ask for every image format
+    // there is, which loads every image plugin; a pool thread does that from the
+    // start, while this one reads the settings and the fonts and makes the engine.
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 
     const QStringList args = QGuiApplication::arguments();
     const QString config = Settings::configPathFromArguments(args);
@@ -63,10 +71,9 @@ int UIApplicationMain(int argc, char **argv)
     } else {
         Log::write(QStringLiteral("no settings file: run with --config FILE"));
     }
-    chooseFont();
 
     auto alerts = std::make_shared<QmlAlertPresenter>();
-    installPlatform(alerts);
+    installDesktopPlatform(alerts);
     auto ui = std::make_shared<QmlUi>(alerts.get());
     ScreenViews::setFactory(ui);
 
@@ -74,6 +81,9 @@ int UIApplicationMain(int argc, char **argv)
     {
         Window window;
         window.setRootViewController(Storyboard::main().instantiateInitialViewController());
+        // The first views' files compile on the engine's thread while the fonts are read here.
+        ui->preloadViews(window.rootViewController());
+        chooseInterfaceFont();
         AppDelegate delegate;
         delegate.window = &window;
 

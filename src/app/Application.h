@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+class QmlAlertPresenter;
 
 // The entry point of the application: makes the application object with the
 // delegate AppDelegate, installs the platform services of a desktop run
@@ -9,3 +12,11 @@
 // Options: --config FILE; --quit-after-first-frame (leave once the window has
 // drawn its first frame: start-up measurements).
 int UIApplicationMain(int argc, char **argv);
+
+// The platform services of a desktop run: alerts drawn by the window, the
+// local kits, the store version read over the network, the application state
+// file in the configuration folder, the screens of the key window. The screen
+// tour installs the same.
+void installDesktopPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts);
+// The interface font: WenQuanYi Micro Hei, when installed.
+void chooseInterfaceFont();

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // The palette (UIColor(LKColor)): class operations returning colours.
 class LKColor
@@ -23,10 +24,12 @@ public:
     static QColor colorWithHexString(const QString &text);
 };
 
-// The palette for QML views (the singleton LKColor of the module Kwendalor.Core).
+// The palette for QML views (the singleton LKColor of the module Kwendalor.App).
 class LKColorObject : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(LKColor)
+    QML_SINGLETON
     Q_PROPERTY(QColor systemDefaultColorStyle READ systemDefaultColorStyle CONSTANT)
     Q_PROPERTY(QColor systemDarkGreenColor READ systemDarkGreenColor CONSTANT)
     Q_PROPERTY(QColor systemDefaultColorFoil READ systemDefaultColorFoil CONSTANT)

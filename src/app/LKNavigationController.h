@@ -6,6 +6,8 @@
 class LKNavigationController : public NavigationController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
 public:
     explicit LKNavigationController(ViewController *root = nullptr, QObject *parent = nullptr);
     void viewDidLoad() override;

@@ -104,5 +104,11 @@ QMatrix4x4 LKTabBarController::cubeFaceMatrix(double progress, bool targetFace, 
     m.translate(float(width / 2), float(height / 2));
     m *= layer;
     m.translate(float(-width / 2), float(-height / 2));
+    // Flattened onto the screen plane, as a perspective projection does: x, y
+    // and w keep the turn and the perspective, the depth is 0. The depth of the
+    // turned face (up to the face's width in front of or behind the screen) is
+    // not the scene's to keep: an OpenGL scene clips everything outside a thin
+    // depth range, which leaves a narrow strip of each face.
+    m.setRow(2, QVector4D(0, 0, 0, 0));
     return m;
 }

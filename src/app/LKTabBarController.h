@@ -8,11 +8,13 @@
 class LKTabBarController : public TabBarController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(uint animation READ animation WRITE setAnimation NOTIFY animationChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY cubeChanged)
     // The running rotation, for the view: its target, direction and length.
     Q_PROPERTY(bool rotating READ isRotating NOTIFY cubeChanged)
-    Q_PROPERTY(QObject *rotationTarget READ rotationTargetObject NOTIFY cubeChanged)
+    Q_PROPERTY(ViewController *rotationTarget READ rotationTarget NOTIFY cubeChanged)
     Q_PROPERTY(bool rotationForward READ isRotationForward NOTIFY cubeChanged)
     Q_PROPERTY(int rotationDuration READ rotationDuration CONSTANT)
     // The colour of the view behind the tabs (the turning cube's background while it turns).
@@ -41,6 +43,8 @@ public:
 
     // The transform of one face of the cube at progress (0..1) of the turn,
     // for a face of the given size: the current tab's face or the target's.
+    // It is flat (its depth row is zero): x, y and w place the face as the
+    // turned cube seen in perspective, and everything is drawn at depth 0.
     Q_INVOKABLE QMatrix4x4 cubeFaceMatrix(double progress, bool targetFace, double width, double height) const;
 
 signals:
@@ -48,7 +52,6 @@ signals:
     void cubeChanged();
 
 private:
-    QObject *rotationTargetObject() const { return m_target; }
     void finishRotation();
 
     uint m_animation = 0;

@@ -7,6 +7,8 @@
 class LKTableViewController : public LKViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
 public:
     explicit LKTableViewController(QObject *parent = nullptr);
 };

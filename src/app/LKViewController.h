@@ -9,6 +9,8 @@
 class LKViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(QString tabbarItemImageName READ tabbarItemImageName WRITE setTabbarItemImageName NOTIFY tabbarItemImageNameChanged)
 public:
     explicit LKViewController(QObject *parent = nullptr);

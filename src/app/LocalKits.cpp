@@ -217,8 +217,8 @@ std::optional<SocialAccount> LocalSocialSignInKit::account(const QString &platfo
 
 // ---- store version record -------------------------------------------------------------
 
-NetworkStoreVersionSource::NetworkStoreVersionSource()
-    : m_context(std::make_unique<QObject>()), m_manager(new QNetworkAccessManager(m_context.get()))
+NetworkStoreVersionSource::NetworkStoreVersionSource(QNetworkAccessManager *network)
+    : m_context(std::make_unique<QObject>()), m_manager(network ? network : new QNetworkAccessManager(m_context.get()))
 {
 }
 

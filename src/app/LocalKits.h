@@ -92,11 +92,13 @@ private:
 };
 
 // Reads the store's version record over HTTP(S); a status outside 200..299,
-// a transport error or the time-out (on the platform clock) give nothing.
+// a transport error or the time-out (on the platform clock) give nothing, and
+// an answer after the time-out is dropped. It reads with its own network
+// manager, or with the one given (which must outlive it).
 class NetworkStoreVersionSource : public StoreVersionSource
 {
 public:
-    NetworkStoreVersionSource();
+    explicit NetworkStoreVersionSource(QNetworkAccessManager *network = nullptr);
     ~NetworkStoreVersionSource() override;
     void read(const QUrl &url, int timeoutMs, std::function<void(std::optional<QString>)> done) override;
 

@@ -1,12 +1,16 @@
 #pragma once
+#include "LKListModel.h"
 #include "LKViewController.h"
 
+#include <QJsonObject>
 #include <QQuickPaintedItem>
 
 // A tab root until the tab's own screen is registered: shows its title only.
 class LKTabPlaceholderViewController : public LKViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
 public:
     explicit LKTabPlaceholderViewController(const QString &tabTitle = {}, QObject *parent = nullptr);
     void awakeFromNib() override;
@@ -20,26 +24,40 @@ private:
 class LKLoginPlaceholderViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
 public:
     explicit LKLoginPlaceholderViewController(QObject *parent = nullptr);
     Q_INVOKABLE void close();
 };
 
 // Empty screens that only the storyboard could show; they carry no behaviour.
+// The collection's items are plain cells ("Cell") that show nothing of a
+// record, and there are none.
 class LKTextBookCollectionViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(QString cellReuseIdentifier READ cellReuseIdentifier CONSTANT)
+    Q_PROPERTY(LKListModel *items READ items CONSTANT)
 public:
-    using ViewController::ViewController;
+    explicit LKTextBookCollectionViewController(QObject *parent = nullptr)
+        : ViewController(parent), m_items(new LKListModelOf<QJsonObject>({}, this))
+    {
+    }
     QString cellReuseIdentifier() const { return QStringLiteral("Cell"); }
-    Q_INVOKABLE int numberOfSections() const { return 0; }
-    Q_INVOKABLE int numberOfItemsInSection(int) const { return 0; }
+    LKListModel *items() const { return m_items; }
+
+private:
+    LKListModelOf<QJsonObject> *m_items;
 };
 
 class LKapicsViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
 public:
     using ViewController::ViewController;
 };
@@ -49,6 +67,7 @@ public:
 class LKSanjiaoxingView : public QQuickPaintedItem
 {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit LKSanjiaoxingView(QQuickItem *parent = nullptr);
     static QPolygonF trianglePath(double width, double height);

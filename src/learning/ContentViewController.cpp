@@ -36,7 +36,6 @@ ContentViewController::ContentViewController(QObject *parent) : ViewController(p
 
 ContentViewController::~ContentViewController()
 {
-    NotificationCenter::defaultCenter().removeObserver(this);
     m_engine.reset();  // stops the page's sound
     m_elements.reset();
     delete m_pageItem;
@@ -62,20 +61,7 @@ void ContentViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     createSubViews();
-}
-
-void ContentViewController::viewWillAppear(bool animated)
-{
-    ViewController::viewWillAppear(animated);
-    NotificationCenter::defaultCenter().addObserver(this, kPageContent, [this](const QVariant &object) {
-        zhixingzl(object.toString());
-    });
-}
-
-void ContentViewController::viewWillDisappear(bool animated)
-{
-    ViewController::viewWillDisappear(animated);
-    NotificationCenter::defaultCenter().removeObserver(this, kPageContent);
+    observeWhileOnScreen(kPageContent, [this](const QVariant &object) { zhixingzl(object.toString()); });
 }
 
 void ContentViewController::createSubViews()

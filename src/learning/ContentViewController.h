@@ -27,6 +27,8 @@ struct PageEntry {
 class ContentViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(QQuickItem *pageItem READ pageItem NOTIFY pageItemChanged)
     Q_PROPERTY(double pageWidth READ pageWidth CONSTANT)
     Q_PROPERTY(double pageHeight READ pageHeight CONSTANT)
@@ -43,8 +45,6 @@ public:
     void setPictureCache(LKPictureCache *cache) { m_pictures = cache; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     // The background picture and the element items, once.
     void createSubViews();

@@ -2,9 +2,9 @@
 
 #include "LKColor.h"
 #include "LKSqlParserPages.h"
-#include "Dispatch.h"
 #include "Log.h"
 #include "PageCommandEngine.h"
+#include "PictureLoader.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -388,150 +388,57 @@ double LKModelView::fontSize(int vswidth, double screenWidth)
     return s * screenWidth / 500.0;
 }
 
-struct LKPictureCache::State {
-    struct Entry {
-        QImage image;
-        quint64 used;
-    };
-    struct Waiter {
-        QPointer<QObject> receiver;
-        std::function<void(const QImage &)> show;
-    };
-    QHash<QString, Entry> entries;
-    QHash<QString, QList<Waiter>> decoding;  // by path: who waits for it
-    QStringList queued;                      // asked for, not handed to a decoder yet
-    qint64 max;
-    qint64 bytes = 0;
-    quint64 clock = 0;
-
-    const QImage *find(const QString &path)
-    {
-        ++clock;
-        const auto it = entries.find(path);
-        if (it == entries.end())
-            return nullptr;
-        it->used = clock;
-        return &it->image;
-    }
-
-    void keep(const QString &path, const QImage &image)
-    {
-        const qint64 size = image.sizeInBytes();
-        if (image.isNull() || size > max)
-            return;
-        if (const auto it = entries.constFind(path); it != entries.cend()) {
-            bytes -= it->image.sizeInBytes();
-            entries.erase(it);
-        }
-        // Room for the new picture: the least recently used ones go.
-        while (bytes + size > max && !entries.isEmpty()) {
-            auto oldest = entries.begin();
-            for (auto e = entries.begin(); e != entries.end(); ++e)
-                if (e->used < oldest->used)
-                    oldest = e;
-            bytes -= oldest->image.sizeInBytes();
-            entries.erase(oldest);
-        }
-        entries.insert(path, Entry{image, ++clock});
-        bytes += size;
-    }
-
-    static void decode(const QString &path, const std::weak_ptr<State> &state)
-    {
-        const QImage image = LKSqlParserPages::imageAtPath(path);
-        Dispatch::main([path, state, image] {
-            if (const auto s = state.lock())
-                s->decoded(path, image);
-        });
-    }
-
-    // Decodes the pictures asked for since the last call, in parallel. Waking a
-    // pool thread costs the waker some time, so the building thread wakes one and
-    // that one wakes the others.
-    static void startDecodes(const std::shared_ptr<State> &self)
-    {
-        const QStringList paths = std::exchange(self->queued, {});
-        if (paths.isEmpty())
-            return;
-        std::weak_ptr<State> state = self;
-        Dispatch::global([paths, state] {
-            for (qsizetype i = 1; i < paths.size(); ++i)
-                Dispatch::global([path = paths.at(i), state] { decode(path, state); });
-            decode(paths.first(), state);
-        });
-    }
-
-    // On the main thread, when a decode has ended.
-    void decoded(const QString &path, const QImage &image)
-    {
-        keep(path, image);
-        const QList<Waiter> waiters = decoding.take(path);
-        for (const Waiter &w : waiters)
-            if (w.receiver)
-                w.show(image);
-    }
-};
-
-LKPictureCache::LKPictureCache(qint64 maxBytes) : m_state(std::make_shared<State>())
+namespace {
+QUrl mediaUrl(LKSqlParserPages &parser, int vpic)
 {
-    m_state->max = maxBytes;
+    const QString path = parser.mediaFilePath(QString::number(vpic));
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+}
 }
 
-// Decodes under way find the state gone and hand nothing over.
+LKPictureCache::LKPictureCache() : LKPictureCache(PictureLoader::shared())
+{
+}
+
+LKPictureCache::LKPictureCache(std::shared_ptr<PictureLoader> loader)
+    : m_loader(std::move(loader)), m_alive(std::make_unique<QObject>())
+{
+}
+
+// Decodes under way find the guard gone and hand nothing over.
 LKPictureCache::~LKPictureCache() = default;
 
 QImage LKPictureCache::picture(LKSqlParserPages &parser, int vpic)
 {
-    const QString path = parser.mediaFilePath(QString::number(vpic));
-    if (path.isEmpty())
+    const QUrl url = mediaUrl(parser, vpic);
+    if (url.isEmpty())
         return {};
-    if (const QImage *kept = m_state->find(path))
-        return *kept;
-    const QImage image = LKSqlParserPages::imageAtPath(path);
-    m_state->keep(path, image);
-    return image;
+    m_asked.insert(url);
+    return m_loader->pictureNow(url);
 }
 
 void LKPictureCache::request(LKSqlParserPages &parser, int vpic, QObject *receiver,
                              std::function<void(const QImage &)> show)
 {
-    const QString path = parser.mediaFilePath(QString::number(vpic));
-    if (path.isEmpty()) {
+    const QUrl url = mediaUrl(parser, vpic);
+    if (url.isEmpty()) {
         show({});
         return;
     }
-    if (const QImage *kept = m_state->find(path)) {
-        show(*kept);
-        return;
-    }
-    auto waiting = m_state->decoding.find(path);
-    const bool started = waiting != m_state->decoding.end();
-    if (!started)
-        waiting = m_state->decoding.insert(path, {});
-    waiting->append({receiver, std::move(show)});
-    if (started)
-        return;
-    // Decoding starts once control is back in the event loop, with the pictures of
-    // everything built until then.
-    m_state->queued.append(path);
-    if (m_state->queued.size() == 1) {
-        std::weak_ptr<State> state = m_state;
-        Dispatch::main([state] {
-            if (const auto s = state.lock())
-                State::startDecodes(s);
-        });
-    }
-}
-
-bool LKPictureCache::isLoading() const
-{
-    return !m_state->decoding.isEmpty();
+    m_asked.insert(url);
+    ++m_loading;
+    m_loader->load(url, m_alive.get(),
+                   [this, receiver = QPointer<QObject>(receiver), show = std::move(show)](const QImage &image) {
+                       --m_loading;
+                       if (receiver)
+                           show(image);
+                   });
 }
 
 void LKPictureCache::clear()
 {
-    m_state->entries.clear();
-    m_state->bytes = 0;
+    for (const QUrl &url : std::exchange(m_asked, {}))
+        m_loader->forget(url);
 }
 
 LKElementItem *LKModelView::descriptionLKView(const LKView &view, LKSqlParserPages &parser, QQuickItem *parent,

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
+#include <QUrl>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QVector>
@@ -12,6 +14,7 @@
 #include <memory>
 
 class LKSqlParserPages;
+class PictureLoader;
 #include <QAbstractAnimation>
 
 // The drawn content of an element (its shape, picture or text), a child of the
@@ -87,15 +90,17 @@ private:
     QPointer<QAbstractAnimation> m_blink;
 };
 
-// Decoded pictures of a book part by media file path, so that a page built
-// again (turned back to) does not decode its pictures again. Bounded by bytes.
-// Pictures asked for with request() are decoded on pool threads, off the path
-// that builds a page's items: the decodes start when control is back in the
-// event loop, and each picture is handed over on the main thread.
+// The pictures of a book part's pages by media id, through the picture loader
+// (its one memory cache, bounded by bytes), so that a page built again (turned
+// back to) does not decode its pictures again. Pictures asked for with request()
+// are decoded on pool threads, off the path that builds a page's items: the
+// decodes start when control is back in the event loop, and each picture is
+// handed over on the main thread.
 class LKPictureCache
 {
 public:
-    explicit LKPictureCache(qint64 maxBytes = 64 * 1024 * 1024);
+    LKPictureCache();  // through PictureLoader::shared()
+    explicit LKPictureCache(std::shared_ptr<PictureLoader> loader);
     ~LKPictureCache();
     LKPictureCache(const LKPictureCache &) = delete;
     LKPictureCache &operator=(const LKPictureCache &) = delete;
@@ -104,16 +109,18 @@ public:
     QImage picture(LKSqlParserPages &parser, int vpic);
     // Hands the picture to show: at once when it is kept, else once it has been
     // decoded (a null image when there is none), on the main thread, unless
-    // receiver is gone by then. A file being decoded is not decoded twice.
+    // receiver or this cache is gone by then. A file being decoded is not decoded twice.
     void request(LKSqlParserPages &parser, int vpic, QObject *receiver, std::function<void(const QImage &)> show);
-    // Whether decodes asked for are still under way.
-    bool isLoading() const;
-    // Forgets the kept pictures (decodes under way still hand theirs over, and keep them).
+    // Whether decodes asked for here are still under way.
+    bool isLoading() const { return m_loading > 0; }
+    // Forgets the pictures asked for here (decodes under way still hand theirs over, and keep them).
     void clear();
 
 private:
-    struct State;
-    std::shared_ptr<State> m_state;
+    std::shared_ptr<PictureLoader> m_loader;
+    std::unique_ptr<QObject> m_alive;  // the guard of the completions
+    QSet<QUrl> m_asked;
+    int m_loading = 0;
 };
 
 // Builds the items of page elements from their records, and finds the hot spot

@@ -11,6 +11,8 @@
 class LKMoviePlayerViewController : public ViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(QUrl source READ source CONSTANT)
 public:
     explicit LKMoviePlayerViewController(const QUrl &source = {}, QObject *parent = nullptr);

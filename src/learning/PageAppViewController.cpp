@@ -21,10 +21,7 @@ PageAppViewController::PageAppViewController(QObject *parent) : ViewController(p
 {
 }
 
-PageAppViewController::~PageAppViewController()
-{
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+PageAppViewController::~PageAppViewController() = default;
 
 void PageAppViewController::setPart(std::shared_ptr<LKBookPart> part)
 {
@@ -42,14 +39,7 @@ void PageAppViewController::viewDidLoad()
     }
     createContentPages();
     setViewController(viewControllerAtIndex(0), 0);
-}
-
-void PageAppViewController::viewWillAppear(bool animated)
-{
-    ViewController::viewWillAppear(animated);
-    NotificationCenter::defaultCenter().addObserver(this, kPageController, [this](const QVariant &object) {
-        zhilingZhixing(object.toString());
-    });
+    observeWhileOnScreen(kPageController, [this](const QVariant &object) { zhilingZhixing(object.toString()); });
 }
 
 void PageAppViewController::viewDidAppear(bool animated)
@@ -58,11 +48,6 @@ void PageAppViewController::viewDidAppear(bool animated)
     m_appeared = true;  // from now on the edge swipe goes back
 }
 
-void PageAppViewController::viewWillDisappear(bool animated)
-{
-    ViewController::viewWillDisappear(animated);
-    NotificationCenter::defaultCenter().removeObserver(this, kPageController);
-}
 
 QList<ViewController *> PageAppViewController::childrenForAppearance() const
 {

@@ -17,7 +17,9 @@ struct LKBookPart;
 class PageAppViewController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *currentPage READ currentPageObject NOTIFY currentPageChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
+    Q_PROPERTY(ContentViewController *currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentPageChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
     // +1 after a turn forward, -1 after a turn back, 0 after a jump or the first page.
@@ -30,9 +32,7 @@ public:
     std::shared_ptr<LKBookPart> part() const { return m_part; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     QList<ViewController *> childrenForAppearance() const override;
 
     // Reads every page's element tree of the part into pageContent.
@@ -69,7 +69,6 @@ signals:
     void pagesChanged();
 
 private:
-    QObject *currentPageObject() const { return m_current; }
     // Shows page (replacing the one shown); direction as lastTurn.
     void setViewController(ContentViewController *page, int direction);
 

@@ -33,7 +33,6 @@ namespace {
             writeTrace({__VA_ARGS__}); \
     } while (false)
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kJump = QStringLiteral("跳转");
 const QString kPass = QStringLiteral("zhixingSelfVcmds");
 
@@ -112,11 +111,6 @@ void PageCommandEngine::writeTrace(std::initializer_list<QStringView> parts)
 }
 
 // ---------------------------------------------------------------------------
-
-QStringList PageScript::splitLines(const QString &script)
-{
-    return script.split(kCrLf);
-}
 
 QList<QStringView> PageScript::splitLineViews(QStringView script)
 {

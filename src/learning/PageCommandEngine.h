@@ -17,7 +17,6 @@ class Clock;
 // arguments separated by ",", ")".
 namespace PageScript {
 // The lines of a script, cut at every CR LF (a trailing CR LF leaves an empty last line).
-QStringList splitLines(const QString &script);
 QList<QStringView> splitLineViews(QStringView script);
 
 // One parsed line; its views point into the line text, which must outlive it.

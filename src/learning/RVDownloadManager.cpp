@@ -431,7 +431,7 @@ void RVDownloadWorker::startRequest()
     m_pausing = false;
     m_total = 0;
     const QFileInfo info(m_path);
-    const qint64 onDisk = info.isFile() ? info.size() : 0;
+    qint64 onDisk = info.isFile() ? info.size() : 0;
 
     // The whole package is on disk already (its unpack was interrupted): unpack it.
     const qint64 recorded = m_manager->recordedTotal(m_key);
@@ -440,6 +440,12 @@ void RVDownloadWorker::startRequest()
         m_accepted = true;
         completeDownload();
         return;
+    }
+    // More bytes than the package has: they are not its beginning, and asking for
+    // the rest from there would be refused every time. It is fetched anew.
+    if (recorded > 0 && onDisk > recorded) {
+        QFile::remove(m_path);
+        onDisk = 0;
     }
 
     if (!m_network)

@@ -2,8 +2,6 @@
 #include "Platform.h"
 #include "Clock.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 

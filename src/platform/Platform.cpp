@@ -5,6 +5,8 @@
 #include "HttpTransport.h"
 #include "Kits.h"
 #include "Log.h"
+#include "ImagePicker.h"
+#include "Reachability.h"
 #include "Ui.h"
 #include "UserDefaults.h"
 
@@ -46,14 +48,34 @@ public:
     QObject *visibleViewController() override { return nullptr; }
     void showLoginView() override { Log::write(QStringLiteral("showLoginView")); }
 };
-class NoPushLink : public PushLinkControl
+// The push link is not built yet: in its place, what it is handed is logged
+// (never the key itself) and nothing connects.
+class LoggingPushLink : public PushLinkControl
 {
 public:
-    void setHost(const QString &) override {}
-    void setPort(quint16) override {}
-    void setKey(const QString &) override {}
-    void cutOffSocket() override {}
-    void socketConnectHost() override {}
+    void setHost(const QString &host) override
+    {
+        m_host = host;
+        Log::write(QStringLiteral("push link: host %1").arg(host));
+    }
+    void setPort(quint16 port) override
+    {
+        m_port = port;
+        Log::write(QStringLiteral("push link: port %1").arg(port));
+    }
+    void setKey(const QString &key) override
+    {
+        Log::write(key.isEmpty() ? QStringLiteral("push link: no key") : QStringLiteral("push link: key set"));
+    }
+    void cutOffSocket() override { Log::write(QStringLiteral("push link: cut off")); }
+    void socketConnectHost() override
+    {
+        Log::write(QStringLiteral("push link: not built yet, no connection to %1:%2").arg(m_host).arg(m_port));
+    }
+
+private:
+    QString m_host;
+    quint16 m_port = 0;
 };
 
 class LoggingPushKit : public PushKit
@@ -118,6 +140,8 @@ struct Services {
     std::shared_ptr<SocialSignInKit> social;
     std::shared_ptr<StoreVersionSource> store;
     std::shared_ptr<SystemApplication> application;
+    std::shared_ptr<Reachability> reachability;
+    std::shared_ptr<ImagePicker> picker;
 };
 Services &services()
 {
@@ -181,7 +205,7 @@ void Platform::setAnalytics(std::shared_ptr<AnalyticsKit> k) { put(services().an
 ScreenHost &Platform::screens() { return get(services().screens, [] { return std::make_shared<NoScreens>(); }); }
 void Platform::setScreens(std::shared_ptr<ScreenHost> h) { put(services().screens, std::move(h)); }
 
-PushLinkControl &Platform::pushLink() { return get(services().push, [] { return std::make_shared<NoPushLink>(); }); }
+PushLinkControl &Platform::pushLink() { return get(services().push, [] { return std::make_shared<LoggingPushLink>(); }); }
 void Platform::setPushLink(std::shared_ptr<PushLinkControl> l) { put(services().push, std::move(l)); }
 
 PushKit &Platform::pushKit() { return get(services().pushKit, [] { return std::make_shared<LoggingPushKit>(); }); }
@@ -205,6 +229,18 @@ SystemApplication &Platform::application()
 }
 void Platform::setApplication(std::shared_ptr<SystemApplication> a) { put(services().application, std::move(a)); }
 
+Reachability &Platform::reachability()
+{
+    return get(services().reachability, [] { return std::make_shared<SystemReachability>(); });
+}
+void Platform::setReachability(std::shared_ptr<Reachability> r) { put(services().reachability, std::move(r)); }
+
+ImagePicker &Platform::imagePicker()
+{
+    return get(services().picker, [] { return std::make_shared<NoImagePicker>(); });
+}
+void Platform::setImagePicker(std::shared_ptr<ImagePicker> p) { put(services().picker, std::move(p)); }
+
 void Platform::reset()
 {
     Services &s = services();
@@ -222,4 +258,6 @@ void Platform::reset()
     s.social.reset();
     s.store.reset();
     s.application.reset();
+    s.reachability.reset();
+    s.picker.reset();
 }

@@ -6,8 +6,10 @@ class AnalyticsKit;
 class Clock;
 class CredentialStore;
 class HttpTransport;
+class ImagePicker;
 class PushKit;
 class PushLinkControl;
+class Reachability;
 class ScreenHost;
 class ShareKit;
 class SocialSignInKit;
@@ -18,7 +20,8 @@ class UserDefaults;
 // The platform services of this run. The application installs the production
 // implementations at start-up; tests install fakes. A service that was never
 // installed gets a default: the system clock, the Qt HTTP transport, the
-// keychain, user defaults in the standard location, and logging stand-ins for
+// keychain, user defaults in the standard location, Qt's network information
+// for reachability, and logging stand-ins for
 // the screens, alerts and kits.
 namespace Platform {
 Clock &clock();
@@ -59,6 +62,12 @@ void setStoreVersion(std::shared_ptr<StoreVersionSource> source);
 
 SystemApplication &application();
 void setApplication(std::shared_ptr<SystemApplication> app);
+
+Reachability &reachability();
+void setReachability(std::shared_ptr<Reachability> reachability);
+
+ImagePicker &imagePicker();
+void setImagePicker(std::shared_ptr<ImagePicker> picker);
 
 // Drops every installed service (tests call it between cases).
 void reset();

@@ -192,7 +192,11 @@ std::optional<QJsonObject> LKUtileClass::UserInformation()
 
 bool LKUtileClass::userInformationExits()
 {
-    return defaults().value(kUserKey).isObject();
+    // A record whose password cannot be read (a run without a secret service
+    // keeps it in memory only, so it is gone after a restart) would send every
+    // user-bound request without one: that pupil counts as signed out. The
+    // record stays, so its user name can be offered again.
+    return defaults().value(kUserKey).isObject() && Platform::credentials().read(kPasswordAccount).has_value();
 }
 
 void LKUtileClass::clearLogin()

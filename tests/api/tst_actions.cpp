@@ -365,6 +365,20 @@ bool containsNull(const QJsonValue &v)
     return false;
 }
 
+// An answer as its log line shows it: compact JSON without the user's
+// "password" and the push link's "key".
+QString loggedForm(QJsonObject answer)
+{
+    for (const auto &[member, secret] : {std::pair{"user", "password"}, std::pair{"socket", "key"}}) {
+        if (!answer.value(QLatin1String(member)).isObject())
+            continue;
+        QJsonObject inner = answer.value(QLatin1String(member)).toObject();
+        inner.remove(QLatin1String(secret));
+        answer.insert(QLatin1String(member), inner);
+    }
+    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
 }  // namespace
 
 class TestActions : public QObject
@@ -488,7 +502,8 @@ private slots:
             QStringList expected;
             for (QString line : op.successLines) {
                 line.replace("%R", sampleAnswer.value("result").toString());
-                expected << LKKDLAPI::formatLine(line, LKKDLAPI::describeAnswer(sampleAnswer));
+                line.replace("%@", loggedForm(sampleAnswer));
+                expected << line;
             }
             if (!expected.isEmpty()) {
                 const qsizetype at = log.lines.indexOf(expected.first());

@@ -18,16 +18,22 @@ private slots:
 
     void shareSheetOffersInstalledTargetsAndLogsTheChosenShare_data()
     {
+        // shared: the log line of a share to the first target offered.
         QTest::addColumn<QJsonArray>("installed");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("no client installed: Weibo only") << QJsonArray() << QStringList{"新浪微博"};
+        QTest::addColumn<QString>("shared");
+        QTest::newRow("no client installed: Weibo only") << QJsonArray() << QStringList{"新浪微博"}
+                                                         << "share to sina: 分享的话 ";
+        // The request's own link wins over the set-up's.
         QTest::newRow("WeChat installed") << QJsonArray{"wxsession", "wxtimeline"}
-                                          << QStringList{"微信好友", "微信朋友圈", "新浪微博"};
+                                          << QStringList{"微信好友", "微信朋友圈", "新浪微博"}
+                                          << "share to wxsession: 分享的话 http://127.0.0.1:9/download";
     }
     void shareSheetOffersInstalledTargetsAndLogsTheChosenShare()
     {
         QFETCH(QJsonArray, installed);
         QFETCH(QStringList, offered);
+        QFETCH(QString, shared);
         Settings::instance().set("shareClientsInstalled", installed);
         LocalShareKit kit;
         kit.setWXAppId("wxid", "secret", "http://127.0.0.1:9/wx");
@@ -49,10 +55,7 @@ private slots:
 
         LogCapture log;
         sheet.alert->clickButton(0);
-        const QString first = kit.offeredTargets(request).first();
-        QCOMPARE(log.lines.filter("share to " + first + ": 分享的话").size(), 1);
-        if (first == "wxsession")
-            QVERIFY(log.contains("http://127.0.0.1:9/download"));  // the request's own link wins
+        QCOMPARE(log.lines.filter("share to"), QStringList{shared});
         log.lines.clear();
         sheet.alert->clickButton(offered.size());  // cancel
         QVERIFY(log.lines.filter("share to").isEmpty());

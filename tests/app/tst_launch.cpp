@@ -8,6 +8,8 @@
 #include "Platform.h"
 #include "Settings.h"
 
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -326,18 +328,27 @@ private slots:
         held.hold = true;
         server.onPath("/lookup", held);
         Settings::instance().set("storeLookupUrl", server.url("/lookup").toString());
-        Platform::setStoreVersion(std::make_shared<NetworkStoreVersionSource>());
+        QNetworkAccessManager network;
+        QSignalSpy readEnded(&network, &QNetworkAccessManager::finished);
+        Platform::setStoreVersion(std::make_shared<NetworkStoreVersionSource>(&network));
         AppDelegate delegate;
+        QSignalSpy launched(&delegate, &AppDelegate::launched);
+        LogCapture log;
         delegate.application_didFinishLaunchingWithOptions({});
         QVERIFY(server.waitForRequests(1));
         env->clock->advance(AppDelegate::kStoreLookupTimeoutMs - 1);
         QVERIFY(!delegate.hasLaunched());
         env->clock->advance(1);
         QVERIFY(delegate.hasLaunched());
-        // The late answer changes nothing.
+        QCOMPARE(launched.size(), 1);
+        // The late answer changes nothing: once the read has ended, however it
+        // ended, the launch happened once and no update alert is shown.
         server.release();
-        QCoreApplication::processEvents();
+        QVERIFY(readEnded.size() == 1 || readEnded.wait());
+        QCOMPARE(readEnded.size(), 1);
+        QCOMPARE(launched.size(), 1);
         QVERIFY(env->alerts->shown.isEmpty());
+        QCOMPARE(log.lines.filter("store lookup timed out").size(), 1);
     }
 
     // ---- application events -----------------------------------------------------------------------

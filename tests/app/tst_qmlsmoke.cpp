@@ -119,8 +119,8 @@ private slots:
     {
         QQmlComponent c(ui->engine());
         c.setData("import QtQuick\n"
+                  "import Kwendalor.Ui\n"
                   "import Kwendalor.App\n"
-                  "import Kwendalor.Core\n"
                   "Item {\n"
                   "    width: 200; height: 100\n"
                   "    RemoteImage { width: 120; height: 90; source: 'http://127.0.0.1:9/none.png' }\n"

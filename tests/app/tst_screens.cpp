@@ -5,9 +5,13 @@
 #include "LKTableViewController.h"
 #include "LKViewController.h"
 #include "ShellScreens.h"
+#include "AppScreens.h"
 #include "Storyboard.h"
 #include "Window.h"
+#include "NotificationCenter.h"
 
+#include <QQmlListReference>
+#include <cmath>
 #include <QtTest>
 
 namespace {
@@ -41,6 +45,22 @@ class OtherProbe : public Probe
     Q_OBJECT
 public:
     OtherProbe() : Probe(QStringLiteral("other")) {}
+};
+
+// A screen opened by one key property, and reacting to a notification while on screen.
+class KeyedScreen : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString userid MEMBER userid)
+    Q_PROPERTY(int start MEMBER start)
+public:
+    QString userid;
+    int start = 0;
+    QStringList heard;
+    void viewDidLoad() override
+    {
+        observeWhileOnScreen("reloadAction", [this](const QVariant &o) { heard << "reload:" + o.toString(); });
+    }
 };
 
 // A tab root of the application, as the tab roots' own classes are.
@@ -241,7 +261,7 @@ private slots:
         ViewController *made = sb.instantiateViewControllerWithIdentifier("Probe");
         QVERIFY(made);
         QCOMPARE(g_calls, QStringList({"probe:awake"}));
-        QCOMPARE(ScreenViews::urlFor(made->metaObject()), QUrl("qrc:/Kwendalor/Test/Probe.qml"));
+        QCOMPARE(ScreenViews::urlFor(made->metaObject()), QUrl("qrc:/Kwendalor/Test/ProbeView.qml"));
         {
             LogCapture log;
             QVERIFY(!sb.instantiateViewControllerWithIdentifier("NoSuchScreen"));
@@ -270,6 +290,57 @@ private slots:
         QVERIFY(log.contains("has no segue with identifier 'missing'"));
     }
 
+    void instantiateSetsTheKeyProperties_data()
+    {
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<QString>("userid");
+        QTest::newRow("none") << QVariantMap{} << true << QString();
+        QTest::newRow("text id") << QVariantMap{{"userid", "42"}} << true << QString("42");
+        QTest::newRow("numeric id") << QVariantMap{{"userid", 42}} << true << QString("42");
+        QTest::newRow("two keys") << QVariantMap{{"userid", "7"}, {"start", 10}} << true << QString("7");
+        QTest::newRow("misspelled key") << QVariantMap{{"userId", "42"}} << false << QString();
+        QTest::newRow("value it cannot take") << QVariantMap{{"start", QVariant::fromValue(QObject().thread())}}
+                                              << false << QString();
+    }
+    void instantiateSetsTheKeyProperties()
+    {
+        QFETCH(QVariantMap, properties);
+        QFETCH(bool, made);
+        QFETCH(QString, userid);
+        Storyboard::main().registerFactory("KeyedScreen", [] { return new KeyedScreen; });
+        LogCapture log;
+        std::unique_ptr<ViewController> vc(Storyboard::main().instantiate("KeyedScreen", properties));
+        QCOMPARE(vc != nullptr, made);
+        if (!made) {
+            QVERIFY(log.contains("KeyedScreen cannot take the property"));
+            return;
+        }
+        QCOMPARE(static_cast<KeyedScreen *>(vc.get())->userid, userid);
+        QVERIFY(!Storyboard::main().instantiate("NoSuchScreen", properties));
+    }
+
+    // Only the screen in front hears an observed notification; it hears it again
+    // once it is back in front, and never after it has gone.
+    void screensObserveWhileOnScreen()
+    {
+        NavigationController nav(new ViewController);
+        auto *first = new KeyedScreen;
+        nav.pushViewController(first, false);
+        NotificationCenter::defaultCenter().post("reloadAction", "loaded, not shown");
+        nav.beginAppearanceTransition(true, false);
+        nav.endAppearanceTransition();
+        NotificationCenter::defaultCenter().post("reloadAction", "1");
+        auto *second = new KeyedScreen;
+        nav.pushViewController(second, false);
+        NotificationCenter::defaultCenter().post("reloadAction", "2");
+        nav.popViewControllerAnimated(false);
+        NotificationCenter::defaultCenter().post("reloadAction", "3");
+        QCOMPARE(first->heard, QStringList({"reload:1", "reload:3"}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(NotificationCenter::defaultCenter().observerCount("reloadAction"), 1);
+    }
+
     void laterRegistrationsReplaceTheShellsPlaceholders()
     {
         Storyboard &sb = Storyboard::main();
@@ -286,8 +357,9 @@ private slots:
         auto *tabs = qobject_cast<LKTabBarController *>(initial.get());
         QVERIFY(tabs);
         QStringList titles;
-        for (QObject *item : tabs->property("tabBarItems").value<QList<QObject *>>())
-            titles << item->property("title").toString();
+        const QQmlListReference items(tabs, "tabBarItems");
+        for (qsizetype i = 0; i < items.count(); ++i)
+            titles << items.at(i)->property("title").toString();
         QCOMPARE(titles, kTitles);
         QCOMPARE(tabs->selectedIndex(), 1);
         QCOMPARE(tabs->tabBar()->tintColor(), QColor(0x1C, 0xAE, 0x49));
@@ -499,6 +571,60 @@ private slots:
         const QPointF mid = tabs->cubeFaceMatrix(0.5, false, w, h).map(QPointF(forward ? w : 0, h / 4));
         QVERIFY(near(QPointF(mid.x(), 0), QPointF(w / 2, 0)));
         QVERIFY(mid.y() < h / 4);
+        env->clock->advance(600);
+    }
+
+    // A real window clips the depth of what it draws to a thin range, so the
+    // faces must come flat: the depth row of each face's matrix is zero, while
+    // every point still lands where the turned cube seen in perspective puts it.
+    void cubeFacesAreFlatAndProjectAsTheTurnedCube_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<double>("progress");
+        for (bool forward : {true, false})
+            for (double progress : {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0})
+                QTest::addRow("%s %.2f", forward ? "forward" : "backward", progress) << forward << progress;
+    }
+    void cubeFacesAreFlatAndProjectAsTheTurnedCube()
+    {
+        QFETCH(bool, forward);
+        QFETCH(double, progress);
+        LKTabBarController *tabs = makeTabs(2);
+        tabs->SwipeSetSelectedViewController(tabs->viewControllers().at(forward ? 3 : 1));
+        const double w = 375, h = 554;
+        // The cube: faces w wide, its vertical axis w / 2 behind the screen;
+        // the eye 1000 in front of the screen. The current face has turned by
+        // 90 degrees times progress (to the left when forward), the target
+        // stands on the neighbouring face.
+        auto cubePoint = [&](bool targetFace, double x, double y) {
+            const double pi = 3.14159265358979323846;
+            const double f = w / 2, eye = 1000;
+            const double sign = forward ? -1 : 1;
+            const double angle = (sign * 90 * progress - (targetFace ? sign * 90 : 0)) * pi / 180;
+            const double u = x - w / 2;  // across the face, from its middle
+            const double across = u * std::cos(angle) + f * std::sin(angle);
+            const double depth = -u * std::sin(angle) + f * std::cos(angle) - f;  // towards the eye
+            const double scale = eye / (eye - depth);
+            return QPointF(w / 2 + across * scale, h / 2 + (y - h / 2) * scale);
+        };
+        const QList<QPointF> points{{0, 0}, {w, 0}, {0, h}, {w, h}, {w / 2, h / 2}, {w / 4, h / 3}};
+        for (bool targetFace : {false, true}) {
+            const QMatrix4x4 m = tabs->cubeFaceMatrix(progress, targetFace, w, h);
+            QCOMPARE(m.row(2), QVector4D(0, 0, 0, 0));
+            for (const QPointF &p : points) {
+                const QVector4D image = m * QVector4D(float(p.x()), float(p.y()), 0, 1);
+                QCOMPARE(image.z(), 0.0f);
+                QVERIFY(image.w() > 0);
+                const QPointF projected(image.x() / image.w(), image.y() / image.w());
+                const QPointF expected = cubePoint(targetFace, p.x(), p.y());
+                QVERIFY2(std::abs(projected.x() - expected.x()) < 0.05 && std::abs(projected.y() - expected.y()) < 0.05,
+                         qPrintable(QStringLiteral("%1 face (%2, %3): (%4, %5), the cube puts it at (%6, %7)")
+                                        .arg(targetFace ? "target" : "current")
+                                        .arg(p.x()).arg(p.y())
+                                        .arg(projected.x()).arg(projected.y())
+                                        .arg(expected.x()).arg(expected.y())));
+            }
+        }
         env->clock->advance(600);
     }
 };

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
 
@@ -105,6 +106,11 @@ public:
             if (l.contains(needle))
                 return true;
         return false;
+    }
+    QStringList all()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
     }
 
 private:
@@ -528,26 +534,36 @@ private slots:
 
     void badPackagesEndInStateThree_data()
     {
+        // reason: a pattern for the rest of the unpacker's log line ("ROOTFOLDER" is
+        // the test's folder). A wrong password shows once the data is read: as
+        // data that does not inflate or, rarely, as a failed check.
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("why");  // in the unpack's error line; empty: any
-        QTest::newRow("wrong password") << "password" << "";
-        QTest::newRow("truncated file") << "truncated" << "";
-        QTest::newRow("../evil.txt") << "parent" << "";
-        QTest::newRow("absolute entry") << "absolute" << "";
-        QTest::newRow("backslash entry") << "backslash" << "";
-        QTest::newRow("symbolic link") << "symlink" << "";
-        QTest::newRow("not a zip file") << "garbage" << "";
+        QTest::addColumn<QString>("reason");
+        auto exactly = [](const QString &text) { return QRegularExpression::escape(text) + "$"; };
+        QTest::newRow("wrong password") << "password"
+                                        << "(cannot read entry 42\\.dd \\(wrong password\\?\\)|entry 42\\.dd does not check)";
+        QTest::newRow("truncated file") << "truncated" << "not a zip file";
+        QTest::newRow("../evil.txt") << "parent" << exactly("refused entry ../evil.txt");
+        QTest::newRow("absolute entry") << "absolute" << exactly("refused entry ROOTFOLDER/outside/evil.txt");
+        QTest::newRow("backslash entry") << "backslash" << exactly("refused entry ..\\..\\evil.txt");
+        // The link is the package's only odd entry: nothing else would refuse it.
+        QTest::newRow("symbolic link") << "symlink" << exactly("refused entry link");
+        QTest::newRow("not a zip file") << "garbage" << "not a zip file";
         // A small package of many zeros, past the setting's ceiling (1 MB here).
-        QTest::newRow("unpacks past the ceiling") << "ceiling" << "would unpack to 2";
+        QTest::newRow("unpacks past the ceiling") << "ceiling"
+                                                  << "would unpack to [0-9]+ bytes, more than the limit of 1048576$";
         // An entry that says it holds a petabyte, past any disk's free space.
-        QTest::newRow("unpacks past the free space") << "free" << "bytes free";
-        // An entry that holds more than it says.
-        QTest::newRow("entry holds more than it states") << "understated" << "";
+        QTest::newRow("unpacks past the free space") << "free"
+                                                     << "would unpack to 1125899906842626 bytes, more than the [0-9]+ bytes free$";
+        // An entry that holds more than it states: the reading stops at the stated size.
+        QTest::newRow("entry holds more than it states") << "understated"
+                                                         << "entry 42\\.dd (does not check|inflates past its size of 100 bytes)";
     }
     void badPackagesEndInStateThree()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, why);
+        QFETCH(QString, reason);
+        const QRegularExpression refusal("^zipArchiveFile==>error:" + reason.replace("ROOTFOLDER", QRegularExpression::escape(root)));
         QVERIFY(QDir().mkpath(root + "/outside"));
         BookPackageBuilder b = BookPackageBuilder::standard(kPartid, salt(), password());
         QByteArray bad;
@@ -568,7 +584,6 @@ private slots:
             b.addEntry(QStringLiteral("..\\..\\evil.txt"), "evil");
         } else if (kind == "symlink") {
             b.addSymlink(QStringLiteral("link"), root + QStringLiteral("/outside"));
-            b.addEntry(QStringLiteral("link/evil.txt"), "evil");
         }
         bad = build(b);
         if (kind == "truncated")
@@ -587,9 +602,8 @@ private slots:
         Lines log;
         manager->download(url(), rec.progress(), rec.state());
         QTRY_COMPARE(rec.lastState(), 3);
-        QVERIFY(log.contains("zipArchiveFile==>error:"));
-        QVERIFY(log.contains(why));
         QCOMPARE(rec.states(), (QList<int>{0, 3}));
+        QVERIFY2(!log.all().filter(refusal).isEmpty(), qPrintable(log.all().join('\n')));
         QCOMPARE(rec.written().last(), qint64(bad.size()));  // it did arrive whole
         // Nothing unpacked anywhere, nothing written outside the book folder.
         QVERIFY(!QFile::exists(manager->bookFolder(url())));
@@ -636,6 +650,52 @@ private slots:
         QVERIFY(QFile::exists(manager->bookFolder(url())));
         QVERIFY(!manager->isCompletion(url()));
         QCOMPARE(manager->progress(url()), 0.0);
+    }
+
+    void wrongSizeBesideItsBookFolderIsNotComplete_data()
+    {
+        QTest::addColumn<int>("extra");
+        QTest::addColumn<QByteArray>("range");
+        QTest::newRow("one byte short: the rest is asked for") << -1 << QByteArray("last");
+        QTest::newRow("one byte long: the package is fetched anew") << 1 << QByteArray("bytes=0-");
+    }
+    void wrongSizeBesideItsBookFolderIsNotComplete()
+    {
+        // A finished book (package, total and book folder on disk), then, as after
+        // a relaunch, the package file is one byte off its recorded total.
+        QFETCH(int, extra);
+        QFETCH(QByteArray, range);
+        serve("/books/42.dd", good);
+        Recorder first;
+        manager->download(url(), first.progress(), first.state());
+        QTRY_COMPARE(first.lastState(), 2);
+        manager = std::make_unique<RVDownloadManager>(books);
+        const QByteArray onDisk = extra < 0 ? good.chopped(1) : good + QByteArray(extra, 'x');
+        QVERIFY(writeFile(manager->packagePath(url()), onDisk));
+        QVERIFY(QFileInfo(manager->bookFolder(url())).isDir());
+        QCOMPARE(manager->fileTotalLength(url()), qint64(good.size()));
+
+        QVERIFY(!manager->isCompletion(url()));
+        QVERIFY(manager->progress(url()) != 1.0);
+        QCOMPARE(manager->progress(url()), double(onDisk.size()) / double(good.size()));
+        QCOMPARE(manager->downloadStateWithUrl(url()), 3);
+
+        // Asking is a download again, not the answer that it is complete.
+        Lines log;
+        Recorder again;
+        manager->download(url(), again.progress(), again.state());
+        QCOMPARE(again.states(), QList<int>{0});
+        QVERIFY(!log.contains(QStringLiteral("----该资源已下载完成")));
+        QTRY_COMPARE(again.lastState(), 2);
+        QCOMPARE(again.states(), (QList<int>{0, 2}));
+        const auto requests = requestsTo("/books/42.dd");
+        QCOMPARE(requests.size(), 2);
+        if (range == "last")
+            range = "bytes=" + QByteArray::number(good.size() - 1) + "-";
+        QCOMPARE(requests.last().headers.value("range"), range);
+        QCOMPARE(readFile(manager->packagePath(url())), good);
+        QVERIFY(manager->isCompletion(url()));
+        QCOMPARE(manager->progress(url()), 1.0);
     }
 
     void samplePackageDownloadsAndReads()

@@ -138,6 +138,9 @@ private slots:
         QTest::newRow("text 1") << QJsonValue("1") << true;
         QTest::newRow("text 01") << QJsonValue("01") << true;
         QTest::newRow("text with leading blank") << QJsonValue(" 1") << true;
+        QTest::newRow("text with leading tab and line breaks") << QJsonValue("\t\r\n1") << true;
+        QTest::newRow("text +1") << QJsonValue("+1") << true;
+        QTest::newRow("text +1 after a blank") << QJsonValue(" +1") << true;
         QTest::newRow("text 1 then letters") << QJsonValue("1ok") << true;
         QTest::newRow("fraction cut toward zero") << QJsonValue(1.9) << true;
         QTest::newRow("true") << QJsonValue(true) << true;
@@ -147,6 +150,9 @@ private slots:
         QTest::newRow("fraction 0.9") << QJsonValue(0.9) << false;
         QTest::newRow("false") << QJsonValue(false) << false;
         QTest::newRow("text 2") << QJsonValue("2") << false;
+        QTest::newRow("text -1") << QJsonValue("-1") << false;
+        QTest::newRow("text + 1 (blank after the sign)") << QJsonValue("+ 1") << false;
+        QTest::newRow("text ++1") << QJsonValue("++1") << false;
         QTest::newRow("text x1") << QJsonValue("x1") << false;
         QTest::newRow("empty text") << QJsonValue("") << false;
         QTest::newRow("null") << QJsonValue() << false;
@@ -497,6 +503,38 @@ private slots:
         QCOMPARE(LKKDLAPI::describeAnswer({}, false), QString("(null)"));
     }
 
+    void loggedAnswersMaskRegisteredSecrets()
+    {
+        // Secrets in members the answer's description keeps: the log itself masks
+        // the settings' keys, the stored password and the push-link key.
+        const QString appKey = "0123456789ABCDEF0123456789ABCDEF";  // the test settings' values
+        const QString packagePassword = "test-package-password";
+        const QString password = "25D55AD283AA400AF464C76D713C07AD";
+        const QString socketKey = "sock-key-5a9e03";
+        LKUtileClass::saveUserInformationWithUserDic({{"id", "31"}, {"password", password}});
+        LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", 9000}, {"key", socketKey}});
+        server->onAction("echo", FixtureServer::json({{"state", 1},
+                                                      {"appkey", appKey},
+                                                      {"note", password + " " + packagePassword},
+                                                      {"link", QJsonObject{{"secret", socketKey}}}}));
+        const QStringList masked{
+            R"(testAction==>success:{"appkey":"***","link":{"secret":"***"},"note":"*** ***","state":1})"};
+        {
+            LogCapture log;
+            QVERIFY(postAndWait(makeCall("echo")).answered);  // not user-bound: nothing reads the password
+            QCOMPARE(log.lines.filter("testAction==>"), masked);
+        }
+
+        // A later run: the log knows nothing of the stored password until it is
+        // read back from the credential store (here by a user-bound call's envelope).
+        Log::removeSecret(password);
+        QCOMPARE(Log::redact(password), password);
+        LogCapture log;
+        QVERIFY(postAndWait(makeCall("echo", LKKDLAPI::Manager::Json, LKKDLAPI::Binding::UserBound)).answered);
+        QCOMPARE(server->requests().last().json.value("password").toString(), password);
+        QCOMPARE(log.lines.filter("testAction==>"), masked);
+    }
+
     // ---- failure hook, device id, digest -------------------------------------------
     void failureHookRunsOnFailureOnly()
     {
@@ -508,10 +546,18 @@ private slots:
                        LKKDLAPI::failureHandler([&] { ++hooks; }));
         LKKDLAPI::post(makeCall("down"), [&](const QJsonObject &, bool) { QFAIL("answered a 503"); },
                        LKKDLAPI::failureHandler([&] { ++hooks; }));
+        LogCapture log;
         LKKDLAPI::post(makeCall("down"), {}, LKKDLAPI::failureHandler({}));
-        QTRY_VERIFY(answered && hooks == 1 && server->requests().size() == 3);
-        QTest::qWait(50);
+        // Both failures have been reported (their error lines) and the success answered.
+        QTRY_VERIFY(answered && log.lines.filter("testAction==>error:").size() == 2);
         QCOMPARE(hooks, 1);
+        // A marker request sent after all three have ended: by its answer anything
+        // the three still had to deliver has been delivered.
+        const Result marker = postAndWait(makeCall("ok"));
+        QVERIFY(marker.answered);
+        QCOMPARE(server->requests().size(), 4);
+        QCOMPARE(hooks, 1);
+        QCOMPARE(log.lines.filter("testAction==>error:").size(), 2);
     }
 
     void deviceIdAndDigest()

@@ -97,6 +97,29 @@ private slots:
         QVERIFY(!fileBytes(*env->defaults).contains("userInfomation"));
     }
 
+    // A restart without a secret service: the same user defaults, a fresh
+    // (empty) credential store. The record is still there, its password is not.
+    void aRecordWhosePasswordIsGoneIsSignedOut()
+    {
+        const QJsonObject record{{"id", 42}, {"username", "小明"}, {"password", "C4CA4238A0B923820DCC509A6F75849B"}};
+        LKUtileClass::saveUserInformationWithUserDic(record);
+        QVERIFY(LKUtileClass::userInformationExits());
+
+        auto reopened = std::make_shared<UserDefaults>(env->dir.filePath("defaults.ini"));
+        Platform::setUserDefaults(reopened);
+        Platform::setCredentials(std::make_shared<MemoryCredentialStore>());
+        QVERIFY(!LKUtileClass::userInformationExits());
+        // The user name can still be offered; no password is made up.
+        const auto kept = LKUtileClass::UserInformation();
+        QVERIFY(kept);
+        QCOMPARE(kept->value("username").toString(), QString("小明"));
+        QVERIFY(!kept->contains("password"));
+
+        // Signing in again brings the pupil back.
+        LKUtileClass::saveUserInformationWithUserDic(record);
+        QVERIFY(LKUtileClass::userInformationExits());
+    }
+
     void emptyRecordSignsOut()
     {
         LKUtileClass::saveUserInformationWithUserDic({{"id", "1"}, {"password", "AAAA"}});
@@ -134,6 +157,17 @@ private slots:
         QVERIFY(!stored.contains("key"));
         QVERIFY(!fileBytes(*env->defaults).contains("k-3f9a0c"));
         QVERIFY(env->credentials->read("socket.key").has_value());
+    }
+
+    // Until the push link is built, the stand-in in its place logs what it is handed.
+    void pushLinkStandInLogs()
+    {
+        Platform::setPushLink(nullptr);
+        LogCapture log;
+        LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", 9000}, {"key", "k-77e0b1"}});
+        QCOMPARE(log.lines.filter("push link: "),
+                 (QStringList{"push link: host 127.0.0.1", "push link: port 9000", "push link: key set",
+                              "push link: cut off", "push link: not built yet, no connection to 127.0.0.1:9000"}));
     }
 
     // The link stays as it is; the stored key goes with the user's credentials.

@@ -3,6 +3,7 @@
 #include "LKModelView.h"
 #include "LKSqlParserPages.h"
 #include "NotificationCenter.h"
+#include "PictureLoader.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractAnimation>
@@ -415,10 +416,12 @@ private slots:
         // A picture decoded once is handed out again, also when its file has gone;
         // one larger than the cache's limit is handed out but not kept.
         LKPictureCache cache;
-        LKPictureCache tiny(16);
+        LKPictureCache tiny(std::make_shared<PictureLoader>(env->dir.filePath("pictures"), 16));
         QCOMPARE(cache.picture(*parser, 7).size(), QSize(20, 10));
         QCOMPARE(tiny.picture(*parser, 7).size(), QSize(20, 10));
         const QString path = parser->mediaFilePath("7");
+        // Kept in the one memory cache of pictures, the picture loader's.
+        QCOMPARE(PictureLoader::shared()->cachedPicture(QUrl::fromLocalFile(path)).size(), QSize(20, 10));
         QVERIFY(QFile::rename(path, path + ".away"));
         QCOMPARE(cache.picture(*parser, 7).size(), QSize(20, 10));
         QVERIFY(tiny.picture(*parser, 7).isNull());
@@ -480,6 +483,7 @@ private slots:
         const auto layers = kept.findChildren<LKElementLayer *>();
         QVERIFY(std::any_of(layers.begin(), layers.end(), [](auto *l) { return l->image.size() == QSize(20, 10); }));
         // The cache is gone while a decode is under way: nothing is handed over.
+        cache->clear();
         cache = std::make_unique<LKPictureCache>();
         QQuickItem late;
         build(&late);

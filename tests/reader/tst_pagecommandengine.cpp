@@ -86,22 +86,24 @@ private slots:
 
     void splitting_data()
     {
+        // Lines end at CR LF only; a CR or LF alone stays in its line.
         QTest::addColumn<QString>("script");
-        QTest::newRow("one line") << "显示开(3)";
-        QTest::newRow("empty") << "";
-        QTest::newRow("trailing CR LF") << "a" + CRLF + "b" + CRLF;
-        QTest::newRow("empty lines") << CRLF + CRLF + "c";
-        QTest::newRow("CR or LF alone") << "a\rb\nc" + CRLF + "\r";
-        QTest::newRow("CR CR LF") << "a\r" + CRLF + "b\n\r";
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one line") << "显示开(3)" << QStringList{"显示开(3)"};
+        QTest::newRow("empty") << "" << QStringList{""};
+        QTest::newRow("trailing CR LF") << "a" + CRLF + "b" + CRLF << QStringList{"a", "b", ""};
+        QTest::newRow("empty lines") << CRLF + CRLF + "c" << QStringList{"", "", "c"};
+        QTest::newRow("CR or LF alone") << "a\rb\nc" + CRLF + "\r" << QStringList{"a\rb\nc", "\r"};
+        QTest::newRow("CR CR LF") << "a\r" + CRLF + "b\n\r" << QStringList{"a\r", "b\n\r"};
     }
     void splitting()
     {
-        // The lines the engine runs are those a split at every CR LF gives.
         QFETCH(QString, script);
-        QStringList lines;
+        QFETCH(QStringList, lines);
+        QStringList split;
         for (QStringView l : PageScript::splitLineViews(script))
-            lines << l.toString();
-        QCOMPARE(lines, PageScript::splitLines(script));
+            split << l.toString();
+        QCOMPARE(split, lines);
     }
 
     void numbers_data()

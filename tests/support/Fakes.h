@@ -1,6 +1,8 @@
 #pragma once
 #include "Clock.h"
 #include "CredentialStore.h"
+#include "ImagePicker.h"
+#include "Reachability.h"
 #include "Ui.h"
 
 #include <QList>
@@ -76,4 +78,66 @@ public:
     void cutOffSocket() override { calls << QStringLiteral("cut"); }
     void socketConnectHost() override { calls << QStringLiteral("connect"); }
     QStringList calls;
+};
+
+// The network as a test sets it: reachable (the default) or not, for every
+// host; counts the probes and keeps the host last asked about.
+// Pickers that answer what the test set: whether each source is there, and the
+// pictures the next pick hands over (cut to maxCount); every pick is recorded.
+// With `deferred`, a pick waits until finish() (the picker still open).
+class FakeImagePicker : public ImagePicker
+{
+public:
+    bool isSourceTypeAvailable(Source source) override
+    {
+        return source == Camera ? cameraAvailable : libraryAvailable;
+    }
+    void pick(Source source, QObject *presenter, int maxCount, Completion done) override
+    {
+        picks.append({source, presenter, maxCount});
+        pending = std::move(done);
+        if (!deferred)
+            finish();
+    }
+    // Closes the open picker, handing over the prepared pictures (none: cancelled).
+    void finish()
+    {
+        if (!pending)
+            return;
+        QList<QImage> out = pictures;
+        const int max = picks.isEmpty() ? 1 : picks.last().maxCount;
+        if (out.size() > max)
+            out = out.mid(0, max);
+        auto done = std::exchange(pending, {});
+        done(out);
+    }
+    struct Pick {
+        Source source;
+        QPointer<QObject> presenter;
+        int maxCount;
+    };
+    bool cameraAvailable = false;
+    bool libraryAvailable = true;
+    bool deferred = false;
+    QList<QImage> pictures;  // handed over by the next pick; empty: the user cancels
+    QList<Pick> picks;
+    Completion pending;
+};
+
+class FakeReachability : public Reachability
+{
+public:
+    bool isInternetReachable() override
+    {
+        ++probes;
+        return reachable;
+    }
+    bool isHostReachable(const QString &host) override
+    {
+        lastHost = host;
+        return isInternetReachable();
+    }
+    bool reachable = true;
+    int probes = 0;
+    QString lastHost;
 };

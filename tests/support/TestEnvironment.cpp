@@ -24,7 +24,9 @@ TestEnvironment::TestEnvironment(const QJsonObject &settings)
       share(std::make_shared<RecordingShareKit>()),
       analytics(std::make_shared<RecordingAnalytics>()),
       screens(std::make_shared<RecordingScreenHost>()),
-      push(std::make_shared<RecordingPushLink>())
+      push(std::make_shared<RecordingPushLink>()),
+      reachability(std::make_shared<FakeReachability>()),
+      pickers(std::make_shared<FakeImagePicker>())
 {
     QJsonObject values = testSettings();
     for (auto it = settings.begin(); it != settings.end(); ++it)
@@ -39,6 +41,8 @@ TestEnvironment::TestEnvironment(const QJsonObject &settings)
     Platform::setAnalytics(analytics);
     Platform::setScreens(screens);
     Platform::setPushLink(push);
+    Platform::setReachability(reachability);
+    Platform::setImagePicker(pickers);
 }
 
 TestEnvironment::~TestEnvironment()

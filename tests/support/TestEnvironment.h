@@ -9,8 +9,9 @@
 class UserDefaults;
 
 // One test case's platform: fresh user defaults in a temporary folder, an
-// in-memory credential store, a virtual clock, recording kits and screens,
-// and test settings. Installed by the constructor, removed by the destructor.
+// in-memory credential store, a virtual clock, recording kits and screens, a
+// fake network (reachable until a test says otherwise) and test settings.
+// Installed by the constructor, removed by the destructor.
 class TestEnvironment
 {
 public:
@@ -28,6 +29,8 @@ public:
     std::shared_ptr<RecordingAnalytics> analytics;
     std::shared_ptr<RecordingScreenHost> screens;
     std::shared_ptr<RecordingPushLink> push;
+    std::shared_ptr<FakeReachability> reachability;
+    std::shared_ptr<FakeImagePicker> pickers;
 };
 
 // Collects every log line written while it lives.

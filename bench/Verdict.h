@@ -1,0 +1,65 @@
+#pragma once
+// The verdict of a benchmark program: after the runs, each of its ratios with its
+// aim and "ok" or "MISSED", one line each:
+//   ratio <what / against what>: 1.23 (aim <= 1.5) ok
+// A ratio is either a run's "ratio" counter or the real time of one run over that
+// of another. A run that did not take place (filtered out, or skipped with an
+// error) gives no line.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+class VerdictReporter : public benchmark::ConsoleReporter
+{
+public:
+    VerdictReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            if (r.error_occurred || r.iterations <= 0 || r.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = r.benchmark_name();
+            m_times[name] = r.GetAdjustedRealTime();
+            const auto ratio = r.counters.find("ratio");
+            if (ratio != r.counters.end())
+                m_ratios[name] = ratio->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The "ratio" counter of the run whose name is run or begins with run + "/".
+    void ratio(const std::string &run, const char *label, double aim) const
+    {
+        if (const double *r = find(m_ratios, run))
+            print(label, *r, aim);
+    }
+    // The real time of one run over that of another (names as for ratio()).
+    void timeRatio(const std::string &ours, const std::string &yardstick, const char *label, double aim) const
+    {
+        const double *a = find(m_times, ours);
+        const double *b = find(m_times, yardstick);
+        if (a && b && *b > 0)
+            print(label, *a / *b, aim);
+    }
+
+    static void print(const char *label, double ratio, double aim)
+    {
+        std::printf("ratio %s: %.2f (aim <= %.1f) %s\n", label, ratio, aim, ratio <= aim ? "ok" : "MISSED");
+        std::fflush(stdout);
+    }
+
+private:
+    static const double *find(const std::map<std::string, double> &values, const std::string &run)
+    {
+        for (const auto &[name, value] : values)
+            if (name == run || name.rfind(run + "/", 0) == 0)
+                return &value;
+        return nullptr;
+    }
+    std::map<std::string, double> m_times;
+    std::map<std::string, double> m_ratios;
+};

@@ -1,0 +1,248 @@
+// A paged list's load-more of 1,000 rows shown in its list view, against a
+// plain QML ListModel in a ListView getting the same 1,000 rows in one append.
+// Both lists are in one offscreen window, 375 x 667 each, with the same row
+// delegate (a text, the row height from a role). Timed on each side: the rows
+// added and the list view laid out again (the rows in sight made). Ours is the
+// whole load-more: the probe, the request answering at once with its page, the
+// page's arrival and the rows appended through LKListModel. Untimed: emptying
+// both lists between runs. The ratio (paged list / ListModel) is printed after
+// the runs, with its aim (<= 1.5): from the run that times the two sides in
+// turn within each iteration (a loaded machine then slows both alike), and
+// from the two separate runs.
+#include "Verdict.h"
+
+#include "LKPagedList.h"
+#include "Platform.h"
+#include "QmlUi.h"
+#include "Reachability.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+
+namespace {
+constexpr int kRows = 1000;
+
+struct Row {
+    QString text;
+    double height;
+};
+
+class Reachable : public Reachability
+{
+public:
+    bool isInternetReachable() override { return true; }
+};
+
+QString rowText(int i)
+{
+    static const QStringList texts{QStringLiteral("这道分数加减法怎么算？1/2 + 1/3 等于多少？"),
+                                   QStringLiteral("“床前明月光”的下一句是什么？"),
+                                   QStringLiteral("apple 的复数形式怎么写？"), QStringLiteral("长方形的周长公式是什么？"),
+                                   QStringLiteral("怎样写好一篇观察日记？")};
+    return texts.at(i % texts.size()) + QString::number(i);
+}
+double rowHeight(int i) { return 44.0 + (i % 3) * 10.0; }
+
+const char *const kDelegate = R"(
+    Item {
+        id: row
+        required property string text
+        required property real rowHeight
+        width: 375
+        height: rowHeight
+        Text { anchors.fill: parent; anchors.leftMargin: 10; text: row.text; elide: Text.ElideRight }
+    })";
+
+struct Fixture {
+    Fixture()
+    {
+        Platform::setReachability(std::make_shared<Reachable>());
+        QmlUi::registerQmlTypes();
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        window.resize(750, 667);
+        window.show();
+
+        for (int i = 0; i < kRows; ++i)
+            rows << std::make_shared<Row>(Row{rowText(i), rowHeight(i)});
+        list = new LKPagedListOf<Row>({{"text", [](const Row &r) { return QVariant(r.text); }}},
+                                      [](const Row &r) { return r.height; }, &owner);
+        list->setFooterTexts({QStringLiteral("上拉可以加载"), QStringLiteral("松开开始加载"), QStringLiteral("正在加载数据中。。。")});
+        list->setRequest([this](const LKPagedList::Page &, auto done, auto) { done(rows); });
+
+        QQmlComponent paged(&engine);
+        paged.setData(QByteArray("import QtQuick\nimport Kwendalor.Ui\nPagedList { width: 375; height: 667\n delegate: ") +
+                          kDelegate + "\n}\n",
+                      QUrl(QStringLiteral("qrc:/bench/Paged.qml")));
+        pagedView.reset(qobject_cast<QQuickItem *>(
+            paged.createWithInitialProperties({{QStringLiteral("list"), QVariant::fromValue<QObject *>(list)}})));
+        if (!pagedView)
+            qFatal("PagedList: %s", qPrintable(paged.errorString()));
+        pagedView->setParentItem(window.contentItem());
+
+        QStringList texts;
+        QVariantList heights;
+        for (int i = 0; i < kRows; ++i) {
+            texts << rowText(i);
+            heights << rowHeight(i);
+        }
+        QQmlComponent plain(&engine);
+        plain.setData(QByteArray("import QtQuick\n"
+                                 "ListView {\n"
+                                 "    x: 375; width: 375; height: 667\n"
+                                 "    property var texts\n"
+                                 "    property var heights\n"
+                                 "    property var rows: []\n"
+                                 "    model: ListModel {}\n"
+                                 "    delegate: ") +
+                          kDelegate +
+                          "\n"
+                          "    function prepare() {\n"
+                          "        rows = []\n"
+                          "        for (let i = 0; i < texts.length; ++i)\n"
+                          "            rows.push({text: texts[i], rowHeight: heights[i]})\n"
+                          "    }\n"
+                          "    function appendRows() { model.append(rows) }\n"
+                          "    function clearRows() { model.clear() }\n"
+                          "}\n",
+                      QUrl(QStringLiteral("qrc:/bench/Plain.qml")));
+        plainView.reset(qobject_cast<QQuickItem *>(plain.createWithInitialProperties(
+            {{QStringLiteral("texts"), texts}, {QStringLiteral("heights"), heights}})));
+        if (!plainView)
+            qFatal("ListView: %s", qPrintable(plain.errorString()));
+        plainView->setParentItem(window.contentItem());
+        QMetaObject::invokeMethod(plainView.get(), "prepare");
+        window.grabWindow();
+    }
+    void layout(QQuickItem *view) { QMetaObject::invokeMethod(view, "forceLayout"); }
+
+    QObject owner;
+    QQmlEngine engine;
+    QQuickWindow window;
+    LKListModelOf<Row>::Rows rows;
+    LKPagedListOf<Row> *list = nullptr;
+    std::unique_ptr<QQuickItem> pagedView, plainView;
+};
+
+double g_ratio = -1;  // of BM_PagedListVsListModel
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+bool loadMore(Fixture &f)
+{
+    f.list->footerRereshing();
+    f.layout(f.pagedView.get());
+    return f.list->model()->count() == kRows && !f.list->isFooterRefreshing();
+}
+void emptyPaged(Fixture &f)
+{
+    f.list->rows()->setRows({});
+    f.layout(f.pagedView.get());
+    QCoreApplication::processEvents();
+}
+bool append(Fixture &f)
+{
+    QMetaObject::invokeMethod(f.plainView.get(), "appendRows");
+    f.layout(f.plainView.get());
+    return f.plainView->property("count").toInt() == kRows;
+}
+void emptyPlain(Fixture &f)
+{
+    QMetaObject::invokeMethod(f.plainView.get(), "clearRows");
+    f.layout(f.plainView.get());
+    QCoreApplication::processEvents();
+}
+
+void BM_PagedList_LoadMore1000(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const bool ok = loadMore(f);
+        state.PauseTiming();
+        if (!ok)
+            state.SkipWithError("the page did not arrive");
+        emptyPaged(f);
+        state.ResumeTiming();
+    }
+}
+
+void BM_ListModel_Append1000(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const bool ok = append(f);
+        state.PauseTiming();
+        if (!ok)
+            state.SkipWithError("the rows were not appended");
+        emptyPlain(f);
+        state.ResumeTiming();
+    }
+}
+
+// Both sides in turn in every iteration; the counter "ratio" is ours / theirs.
+void BM_PagedListVsListModel(benchmark::State &state)
+{
+    using clock = std::chrono::steady_clock;
+    Fixture &f = fixture();
+    std::chrono::duration<double> ours{0}, theirs{0};
+    bool oursFirst = true;  // the order alternates, so neither side always follows the other
+    for (auto _ : state) {
+        bool paged = false, plain = false;
+        auto time = [](auto &&fn, bool &ok) {
+            const auto t0 = clock::now();
+            ok = fn();
+            return clock::now() - t0;
+        };
+        if (oursFirst) {
+            ours += time([&] { return loadMore(f); }, paged);
+            theirs += time([&] { return append(f); }, plain);
+        } else {
+            theirs += time([&] { return append(f); }, plain);
+            ours += time([&] { return loadMore(f); }, paged);
+        }
+        oursFirst = !oursFirst;
+        if (!paged || !plain)
+            state.SkipWithError("the rows did not arrive");
+        emptyPaged(f);
+        emptyPlain(f);
+    }
+    state.counters["paged_us"] = ours.count() * 1e6 / double(state.iterations());
+    state.counters["listmodel_us"] = theirs.count() * 1e6 / double(state.iterations());
+    state.counters["ratio"] = ours.count() / theirs.count();
+    g_ratio = ours.count() / theirs.count();
+}
+
+BENCHMARK(BM_PagedList_LoadMore1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ListModel_Append1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_PagedListVsListModel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Keeps each run's real time per iteration, for the ratio.
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The load-more's log lines are not what is measured.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    VerdictReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (g_ratio > 0)
+        VerdictReporter::print("paged list / ListModel (in turn)", g_ratio, 1.5);
+    reporter.timeRatio("BM_PagedList_LoadMore1000", "BM_ListModel_Append1000", "paged list / ListModel (separate runs)",
+                       1.5);
+    benchmark::Shutdown();
+    return 0;
+}

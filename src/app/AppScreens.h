@@ -1,0 +1,15 @@
+#pragma once
+#include <QStringList>
+
+// Registers the C++ types of the shell's QML module Kwendalor.App (and of the
+// framework's, which it builds on); once per process.
+void registerAppQmlTypes();
+
+// The shell's own screens and the layout of the storyboard: the tab bar with
+// its five navigation controllers and tab roots (placeholders until the tab
+// roots' libraries register theirs), the login placeholder and the two empty
+// screens.
+void registerAppScreens();
+
+// The identifiers of the tab roots, in tab order.
+const QStringList &tabRootIdentifiers();

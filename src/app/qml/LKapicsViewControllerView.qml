@@ -1,0 +1,9 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kwendalor.App
+
+// An empty plain screen.
+Rectangle {
+    required property LKapicsViewController controller
+    color: controller.viewBackgroundColor
+}

@@ -1,0 +1,21 @@
+#include "CommunitySharedScreens.h"
+
+#include "AppScreens.h"
+#include "Storyboard.h"
+
+void qml_register_types_Kwendalor_Community_Shared();
+
+void registerCommunitySharedQmlTypes()
+{
+    static const bool done = [] {
+        registerAppQmlTypes();
+        qml_register_types_Kwendalor_Community_Shared();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+void registerCommunitySharedScreens()
+{
+    registerCommunitySharedQmlTypes();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Registers the C++ types of the QML module Kwendalor.Community.Shared (and of
+// the modules it builds on); once per process.
+void registerCommunitySharedQmlTypes();
+
+// Registers the shared community screens with the storyboard "Main".
+void registerCommunitySharedScreens();

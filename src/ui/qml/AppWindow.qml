@@ -1,0 +1,41 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kwendalor.Ui
+
+// The application window: the root screen, the screens presented over it and
+// the alerts over everything. Phone-sized portrait (375 x 667 points).
+Window {
+    id: window
+
+    required property UIWindow app
+    required property QmlAlertPresenter alertPresenter
+
+    width: 375
+    height: 667
+    minimumWidth: 375
+    minimumHeight: 667
+    maximumWidth: 375
+    maximumHeight: 667
+    color: "white"
+    title: "Kwendalor"
+
+    ScreenSlot {
+        anchors.fill: parent
+        screen: window.app.rootViewController
+    }
+
+    Repeater {
+        model: window.app.presentedViewControllers
+        delegate: ScreenSlot {
+            required property ViewController modelData
+            width: window.width
+            height: window.height
+            screen: modelData
+        }
+    }
+
+    AlertLayer {
+        anchors.fill: parent
+        presenter: window.alertPresenter
+    }
+}

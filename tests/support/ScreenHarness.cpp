@@ -1,0 +1,173 @@
+#include "ScreenHarness.h"
+
+#include "AllScreens.h"
+#include "LKListModel.h"
+#include "NavigationController.h"
+#include "Platform.h"
+#include "QmlAlertPresenter.h"
+#include "QmlUi.h"
+#include "Storyboard.h"
+#include "TabBarController.h"
+#include "ViewController.h"
+#include "Window.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QtTest>
+
+ScreenHarness::ScreenHarness(const QJsonObject &settings)
+{
+    if (!server.start())
+        qWarning("the fixture server did not start");
+    server.setFallback([this](const FixtureServer::Request &r) { return defaultReply(r); });
+    QJsonObject values = settings;
+    values.insert(QStringLiteral("serverUrl"), server.url().toString());
+    env = std::make_unique<TestEnvironment>(values);
+    registerAllScreens();
+    alerts = std::make_shared<QmlAlertPresenter>();
+    Platform::setAlerts(alerts);
+    Platform::setScreens(std::make_shared<WindowScreenHost>());
+    ui = std::make_shared<QmlUi>(alerts.get());
+    ScreenViews::setFactory(ui);
+    window = std::make_unique<Window>();
+    window->setRootViewController(Storyboard::main().instantiateInitialViewController());
+    window->makeKeyAndVisible();
+    render();
+}
+
+ScreenHarness::~ScreenHarness()
+{
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ScreenViews::setFactory(nullptr);
+    ui.reset();
+    env.reset();
+    alerts.reset();
+}
+
+void ScreenHarness::failOnQmlWarnings()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("\\.qml|QML"), QRegularExpression::CaseInsensitiveOption));
+}
+
+const SampleAnswers &ScreenHarness::samples()
+{
+    static const SampleAnswers answers{QStringLiteral(KW_SAMPLE_DIR)};
+    return answers;
+}
+
+FixtureServer::Reply ScreenHarness::sampleReply(const FixtureServer::Request &request)
+{
+    FixtureServer::Reply reply;
+    reply.body = samples().bytesFor(request.json);
+    return reply;
+}
+
+FixtureServer::Reply ScreenHarness::defaultReply(const FixtureServer::Request &request) const
+{
+    static const QByteArray staticPrefix = "/static/";
+    if (request.method == "GET" && request.path.startsWith(staticPrefix)) {
+        const QString name = QString::fromUtf8(request.path.mid(staticPrefix.size()));
+        QFile file(QStringLiteral(KW_SAMPLE_DIR "/static/") + name);
+        if (name.contains(QStringLiteral("..")) || !file.open(QIODevice::ReadOnly))
+            return FixtureServer::text("not found", "text/plain", 404);
+        const QByteArray type = name.endsWith(QStringLiteral(".png")) ? "image/png" : "image/jpeg";
+        return FixtureServer::file(request, file.readAll(), true, type);
+    }
+    FixtureServer::Reply reply = sampleReply(request);
+    reply.body.replace("//127.0.0.1:8321/", "//127.0.0.1:" + QByteArray::number(server.port()) + "/");
+    return reply;
+}
+
+QQuickWindow *ScreenHarness::quickWindow() const
+{
+    return window ? window->quickWindow() : nullptr;
+}
+
+TabBarController *ScreenHarness::tabs() const
+{
+    return qobject_cast<TabBarController *>(window->rootViewController());
+}
+
+NavigationController *ScreenHarness::navigation() const
+{
+    TabBarController *t = tabs();
+    return qobject_cast<NavigationController *>(t ? t->selectedViewController() : window->rootViewController());
+}
+
+ViewController *ScreenHarness::push(const QString &identifier, const QVariantMap &properties, bool hidesBottomBar)
+{
+    NavigationController *nav = navigation();
+    ViewController *screen = Storyboard::main().instantiate(identifier, properties);
+    if (!nav || !screen) {
+        delete screen;
+        return nullptr;
+    }
+    screen->setHidesBottomBarWhenPushed(hidesBottomBar);
+    nav->pushViewController(screen, false);
+    return screen;
+}
+
+void ScreenHarness::pop()
+{
+    if (NavigationController *nav = navigation())
+        nav->popViewControllerAnimated(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool ScreenHarness::waitForView(ViewController *screen, int timeoutMs)
+{
+    QPointer<ViewController> guard(screen);
+    auto shown = [&] {
+        QQuickItem *view = guard ? guard->viewIfLoaded() : nullptr;
+        return view && view->window() == quickWindow() && view->isVisible();
+    };
+    if (!QTest::qWaitFor(shown, timeoutMs))
+        return false;
+    render();
+    return true;
+}
+
+void ScreenHarness::render(const QString &name)
+{
+    QCoreApplication::processEvents();
+    QQuickWindow *w = quickWindow();
+    if (!w)
+        return;
+    const QImage frame = w->grabWindow();
+    const QString dir = qEnvironmentVariable("KW_HARNESS_GRAB_DIR");
+    if (!dir.isEmpty() && !name.isEmpty())
+        frame.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void ScreenHarness::drag(QPoint from, QPoint to, int steps, const std::function<void()> &beforeRelease)
+{
+    QQuickWindow *w = quickWindow();
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(w, from + (to - from) * i / steps, 10);
+    if (beforeRelease)
+        beforeRelease();
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to, 10);
+}
+
+void ScreenHarness::setReachable(bool reachable)
+{
+    env->reachability->reachable = reachable;
+}
+
+QStringList ScreenHarness::alertMessages() const
+{
+    QStringList messages;
+    for (AlertEntry *e : alerts->entries())
+        if (e->alert())
+            messages << e->alert()->message();
+    return messages;
+}
+
+QVariant ScreenHarness::role(const QAbstractItemModel *model, int row, const QByteArray &name)
+{
+    return LKListModel::roleValue(model, row, name);
+}

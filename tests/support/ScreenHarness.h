@@ -1,0 +1,100 @@
+#pragma once
+#include "FixtureServer.h"
+#include "SampleAnswers.h"
+#include "TestEnvironment.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QPoint>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class NavigationController;
+class QAbstractItemModel;
+class QmlAlertPresenter;
+class QmlUi;
+class QQuickWindow;
+class TabBarController;
+class ViewController;
+class Window;
+
+// Everything a screen test needs: the fixture server answering every action
+// from sample/answers (as the sample server does; script an action with
+// server.onAction to answer otherwise), a test environment pointed at it
+// (virtual clock, fake network, recording kits), and the real window with
+// every library's screens (the storyboard's initial screen: the tab bar),
+// offscreen, with the QML alert layer.
+//
+//   ScreenHarness h;
+//   auto *news = h.push("LKNewsDetailTableViewController", {{"newsid", "301"}});
+//   QVERIFY(h.waitForView(news));
+//   auto *list = news->property("list").value<LKPagedList *>();
+//   QTRY_VERIFY(!list->isHeaderRefreshing());
+//   QCOMPARE(ScreenHarness::role(list->model(), 0, "text"), QVariant("写得真好！"));
+//   h.setReachable(false);
+//   h.drag({187, 150}, {187, 450});          // pull down in the window
+//   h.env->clock->advance(1000);              // the 1-second end
+//
+// Screens a test registers itself (Storyboard::main().registerScreen) before
+// making the harness replace those of the libraries, tab roots included.
+// Pickers get their fakes here when screens need them.
+class ScreenHarness
+{
+public:
+    explicit ScreenHarness(const QJsonObject &settings = {});
+    ~ScreenHarness();
+    ScreenHarness(const ScreenHarness &) = delete;
+    ScreenHarness &operator=(const ScreenHarness &) = delete;
+
+    // Fails the running test on any QML warning (call once, in initTestCase).
+    static void failOnQmlWarnings();
+    // The sample answers and the reply the server gives a request by default.
+    static const SampleAnswers &samples();
+    static FixtureServer::Reply sampleReply(const FixtureServer::Request &request);
+    // What the server answers by default: the sample answers, with the sample
+    // server's address (127.0.0.1:8321) in them moved to this server, and the
+    // pictures of sample/static under /static/.
+    FixtureServer::Reply defaultReply(const FixtureServer::Request &request) const;
+
+    FixtureServer server;
+    std::unique_ptr<TestEnvironment> env;
+    std::shared_ptr<QmlAlertPresenter> alerts;
+    std::shared_ptr<QmlUi> ui;
+    std::unique_ptr<Window> window;
+
+    QQuickWindow *quickWindow() const;
+    TabBarController *tabs() const;
+    // The selected tab's navigation controller.
+    NavigationController *navigation() const;
+
+    // A screen from the storyboard with its key properties, pushed onto the
+    // selected tab (hiding the tab bar unless told otherwise); nullptr when the
+    // storyboard cannot make it.
+    ViewController *push(const QString &identifier, const QVariantMap &properties = {}, bool hidesBottomBar = true);
+    template <class T>
+    T *push(const QString &identifier, const QVariantMap &properties = {}, bool hidesBottomBar = true)
+    {
+        return qobject_cast<T *>(push(identifier, properties, hidesBottomBar));
+    }
+    void pop();
+    // Until the screen's view is loaded and in the window, drawn once.
+    bool waitForView(ViewController *screen, int timeoutMs = 5000);
+    // Draws one frame (every binding of what is shown evaluated). With
+    // KW_HARNESS_GRAB_DIR set, a named frame is saved there as <name>.png to be looked at.
+    void render(const QString &name = {});
+
+    // A drag with the mouse in the window, in steps, pressed at from and
+    // released at to; beforeRelease runs (and may check) while still held at to.
+    void drag(QPoint from, QPoint to, int steps = 10, const std::function<void()> &beforeRelease = {});
+
+    // The network of the reachability probe.
+    void setReachable(bool reachable);
+    // The messages of the alerts on screen, bottom up.
+    QStringList alertMessages() const;
+
+    // A list model's role by name at row (invalid when either is unknown).
+    static QVariant role(const QAbstractItemModel *model, int row, const QByteArray &name);
+};

@@ -1,0 +1,208 @@
+// The rows of list screens: replaced, appended, prepended and changed in place
+// with the signals a view needs (checked by QAbstractItemModelTester and by a
+// ListView that keeps its delegates), roles by name, and the row height role
+// measured once a row.
+#include "LKListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+struct Post {
+    QString text;
+    int likes = 0;
+};
+using PostPtr = std::shared_ptr<Post>;
+
+PostPtr post(const QString &text, int likes = 0)
+{
+    return std::make_shared<Post>(Post{text, likes});
+}
+QList<PostPtr> posts(const QStringList &texts)
+{
+    QList<PostPtr> out;
+    for (const QString &t : texts)
+        out << post(t);
+    return out;
+}
+
+const LKListModelOf<Post>::Roles kRoles{
+    {"text", [](const Post &p) { return QVariant(p.text); }},
+    {"likes", [](const Post &p) { return QVariant(p.likes); }},
+};
+
+QStringList texts(const LKListModel &model)
+{
+    QStringList out;
+    for (int i = 0; i < model.count(); ++i)
+        out << model.value(i, "text").toString();
+    return out;
+}
+}
+
+class TestListModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rolesByName()
+    {
+        LKListModelOf<Post> model(kRoles);
+        model.setRows({post("一", 3), post("二", 5)});
+        QCOMPARE(model.value(1, "text"), QVariant("二"));
+        QCOMPARE(model.value(0, "likes"), QVariant(3));
+        QCOMPARE(LKListModel::roleValue(&model, 1, "likes"), QVariant(5));
+        // Unknown names and rows give nothing; no height role without a height operation.
+        QVERIFY(!model.value(0, "nothing").isValid());
+        QVERIFY(!model.value(2, "text").isValid());
+        QVERIFY(!model.value(-1, "text").isValid());
+        QVERIFY(!model.roleNames().values().contains(LKListModel::kHeightRole));
+        QVERIFY(!model.value(0, LKListModel::kHeightRole).isValid());
+    }
+
+    // Each change of the rows with the signals it must give, under the model tester.
+    void changes_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("resets");
+        QTest::addColumn<QList<int>>("inserted");  // first, last
+        QTest::addColumn<int>("changedRow");       // -1: none
+        QTest::newRow("replaced") << "set" << QStringList{"x", "y"} << 1 << QList<int>{} << -1;
+        QTest::newRow("replaced by nothing") << "clear" << QStringList{} << 1 << QList<int>{} << -1;
+        QTest::newRow("appended") << "append" << QStringList{"a", "b", "c", "x", "y"} << 0 << QList<int>{3, 4} << -1;
+        QTest::newRow("appended nothing") << "appendNone" << QStringList{"a", "b", "c"} << 0 << QList<int>{} << -1;
+        QTest::newRow("prepended") << "prepend" << QStringList{"x", "y", "a", "b", "c"} << 0 << QList<int>{0, 1} << -1;
+        QTest::newRow("changed in place") << "change" << QStringList{"a", "B", "c"} << 0 << QList<int>{} << 1;
+        QTest::newRow("another record in a row") << "replace" << QStringList{"a", "b", "Z"} << 0 << QList<int>{} << 2;
+        QTest::newRow("change of a record not listed") << "changeOther" << QStringList{"a", "b", "c"} << 0 << QList<int>{} << -1;
+    }
+    void changes()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, after);
+        QFETCH(int, resets);
+        QFETCH(QList<int>, inserted);
+        QFETCH(int, changedRow);
+
+        LKListModelOf<Post> model(kRoles, [](const Post &p) { return 40.0 + p.text.size(); });
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows(posts({"a", "b", "c"}));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy rowsInserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy dataChanged(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy count(&model, &LKListModel::countChanged);
+
+        if (change == "set")
+            model.setRows(posts({"x", "y"}));
+        else if (change == "clear")
+            model.setRows({});
+        else if (change == "append")
+            model.appendRows(posts({"x", "y"}));
+        else if (change == "appendNone")
+            model.appendRows({});
+        else if (change == "prepend")
+            model.prependRows(posts({"x", "y"}));
+        else if (change == "change") {
+            model.at(1)->text = "B";  // through the shared record
+            model.rowChanged(model.at(1));
+        } else if (change == "replace")
+            model.replaceRow(2, post("Z"));
+        else if (change == "changeOther")
+            model.rowChanged(post("b"));
+
+        QCOMPARE(texts(model), after);
+        QCOMPARE(reset.size(), resets);
+        if (inserted.isEmpty()) {
+            QCOMPARE(rowsInserted.size(), 0);
+        } else {
+            QCOMPARE(rowsInserted.size(), 1);
+            QCOMPARE(rowsInserted.first().at(1).toInt(), inserted.at(0));
+            QCOMPARE(rowsInserted.first().at(2).toInt(), inserted.at(1));
+        }
+        if (changedRow < 0) {
+            QCOMPARE(dataChanged.size(), 0);
+        } else {
+            QCOMPARE(dataChanged.size(), 1);
+            QCOMPARE(dataChanged.first().at(0).toModelIndex().row(), changedRow);
+            QCOMPARE(dataChanged.first().at(1).toModelIndex().row(), changedRow);
+        }
+        QCOMPARE(count.size(), resets + (inserted.isEmpty() ? 0 : 1));
+        // Every row's height is the height operation's for its record as it is now.
+        for (int i = 0; i < model.count(); ++i)
+            QCOMPARE(model.value(i, "rowHeight").toDouble(), 40.0 + after.at(i).size());
+    }
+
+    // The height operation runs once a row, again only for a row changed.
+    void heightsAreMeasuredOnceARow()
+    {
+        int measured = 0;
+        LKListModelOf<Post> model(kRoles, [&](const Post &p) {
+            ++measured;
+            return p.likes * 10.0;
+        });
+        model.setRows({post("a", 1), post("b", 2)});
+        QCOMPARE(measured, 0);  // not before a view asks
+        QCOMPARE(model.value(0, "rowHeight"), QVariant(10.0));
+        QCOMPARE(model.value(1, "rowHeight"), QVariant(20.0));
+        QCOMPARE(model.value(0, "rowHeight"), QVariant(10.0));
+        QCOMPARE(measured, 2);
+        model.at(1)->likes = 7;
+        QCOMPARE(model.value(1, "rowHeight"), QVariant(20.0));  // not told yet
+        model.rowChanged(1);
+        QCOMPARE(model.value(1, "rowHeight"), QVariant(70.0));
+        QCOMPARE(measured, 3);
+        // Rows put before keep the heights of the rows they push down.
+        model.prependRows({post("c", 4)});
+        QCOMPARE(model.value(0, "rowHeight"), QVariant(40.0));
+        QCOMPARE(model.value(1, "rowHeight"), QVariant(10.0));
+        QCOMPARE(model.value(2, "rowHeight"), QVariant(70.0));
+        QCOMPARE(measured, 4);
+        model.setRows({post("d", 5)});
+        QCOMPARE(model.value(0, "rowHeight"), QVariant(50.0));
+        QCOMPARE(measured, 5);
+    }
+
+    // A ListView over the model: appending keeps the delegates it has and its
+    // place; a change in place updates the row's delegate.
+    void aListViewKeepsItsRowsWhenRowsAreAppended()
+    {
+        LKListModelOf<Post> model(kRoles, [](const Post &) { return 30.0; });
+        model.setRows(posts({"a", "b", "c"}));
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\n"
+                          "ListView {\n"
+                          "    width: 100; height: 300\n"
+                          "    delegate: Item { required property string text; required property real rowHeight\n"
+                          "                     width: 100; height: rowHeight }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({{"model", QVariant::fromValue<QObject *>(&model)}}));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *view = qobject_cast<QQuickItem *>(object.get());
+        QMetaObject::invokeMethod(view, "forceLayout");
+        QQuickItem *firstItem = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, firstItem), Q_ARG(int, 0));
+        QPointer<QQuickItem> first = firstItem;
+        QVERIFY(first);
+        QCOMPARE(first->height(), 30.0);
+        model.appendRows(posts({"d", "e"}));
+        QMetaObject::invokeMethod(view, "forceLayout");
+        QCOMPARE(view->property("count").toInt(), 5);
+        QQuickItem *stillFirst = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, stillFirst), Q_ARG(int, 0));
+        QVERIFY(first);
+        QCOMPARE(stillFirst, first.data());  // not made again
+        model.at(0)->text = "A";
+        model.rowChanged(0);
+        QCOMPARE(first->property("text").toString(), QString("A"));
+    }
+};
+
+QTEST_MAIN(TestListModel)
+#include "tst_listmodel.moc"

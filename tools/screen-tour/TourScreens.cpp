@@ -1,0 +1,72 @@
+#include "TourScreens.h"
+
+#include "BookStorage.h"
+#include "BookUnpacker.h"
+#include "ContentViewController.h"
+#include "LKModels.h"
+#include "LKSqlParserPages.h"
+#include "PageAppViewController.h"
+#include "Window.h"
+
+#include <QFileInfo>
+
+namespace {
+// The sample textbook part (sample/README.md), as the "book_part" answer names it.
+std::shared_ptr<LKBookPart> samplePart(const TourContext &context)
+{
+    auto part = std::make_shared<LKBookPart>();
+    part->url = context.serverBase + QStringLiteral("/static/books/chunxiao-101.dd");
+    part->partid = QStringLiteral("101");
+    part->name = QStringLiteral("春晓");
+    return part;
+}
+
+// The sample part unpacked into the books folder, as a finished download leaves it.
+QString unpackSampleBook(TourContext &context)
+{
+    const QString url = samplePart(context)->url.toString();
+    const QString folder = BookStorage::bookFolder(BookStorage::booksFolder(), url);
+    if (QFileInfo::exists(folder))
+        return {};
+    QString error;
+    if (!BookUnpacker::unpack(context.sourceDir.filePath(QStringLiteral("sample/static/books/chunxiao-101.dd")), folder,
+                              BookStorage::packagePassword().toUtf8(), &error))
+        return QStringLiteral("the sample book does not unpack: ") + error;
+    return {};
+}
+}
+
+QList<TourScreen> tourScreens()
+{
+    return {
+        // The login screen comes as the application's showLoginView brings it: presented.
+        TourScreen(QStringLiteral("LKLoginTableViewController")).presented(),
+
+        // The reader on the sample book's first page.
+        TourScreen(QStringLiteral("PageAppViewController"))
+            .preparedBy(unpackSampleBook)
+            .configuredBy([](ViewController *vc, TourContext &context) {
+                qobject_cast<PageAppViewController *>(vc)->setPart(samplePart(context));
+            }),
+
+        // One page of the sample book on its own (the reader shows one such screen at a time): the second.
+        TourScreen(QStringLiteral("ContentViewController"))
+            .preparedBy(unpackSampleBook)
+            .configuredBy([](ViewController *vc, TourContext &context) {
+                auto *page = qobject_cast<ContentViewController *>(vc);
+                page->part = samplePart(context);
+                LKSqlParserPages &parser = LKSqlParserPages::sharedSqlParser();
+                parser.setScreenSize(QSizeF(Window::kWidth, Window::kHeight));
+                parser.setPart(page->part->url.toString(), page->part->partid.toString());
+                const QList<QVariantMap> pages = parser.totalPage();
+                if (pages.size() < 2)
+                    return;
+                page->dataobject.id = pages.at(1).value(QStringLiteral("id")).toInt();
+                page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
+            }),
+
+        // Empty screens that carry no behaviour: only their bars show.
+        TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
+        TourScreen(QStringLiteral("LKapicsViewController")).emptyByDesign(),
+    };
+}
