@@ -10,16 +10,14 @@
 #include "LKModelView.h"
 #include "LKSqlParserPages.h"
 #include "Settings.h"
+#include "Verdict.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 const QString kUrl = QStringLiteral("http://127.0.0.1/bench-text.zip");
@@ -85,21 +83,6 @@ void BM_Paint_200000Chars_NormalFrame(benchmark::State &state) { paint(state, 20
 BENCHMARK(BM_Paint_1000Chars_NormalFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_Paint_200000Chars_ZeroWidthFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_Paint_200000Chars_NormalFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-
-// Keeps each run's real time per iteration, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 }
 
 int main(int argc, char **argv)
@@ -109,18 +92,12 @@ int main(int argc, char **argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *long_, const char *label, double aim) {
-        const auto a = reporter.times.find(long_);
-        const auto b = reporter.times.find("BM_Paint_1000Chars_NormalFrame/min_time:1.000");
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-            return;
-        const double r = a->second / b->second;
-        std::printf("ratio %s: %.2f (aim <= %.1f) %s\n", label, r, aim, r <= aim ? "ok" : "MISSED");
-    };
-    ratio("BM_Paint_200000Chars_ZeroWidthFrame/min_time:1.000", "200,000 characters, zero-width frame / 1,000", 2.0);
-    ratio("BM_Paint_200000Chars_NormalFrame/min_time:1.000", "200,000 characters, normal frame / 1,000", 2.0);
+    reporter.timeRatio("BM_Paint_200000Chars_ZeroWidthFrame", "BM_Paint_1000Chars_NormalFrame",
+                       "200,000 characters, zero-width frame / 1,000", 2.0);
+    reporter.timeRatio("BM_Paint_200000Chars_NormalFrame", "BM_Paint_1000Chars_NormalFrame",
+                       "200,000 characters, normal frame / 1,000", 2.0);
     benchmark::Shutdown();
     return 0;
 }
