@@ -54,3 +54,7 @@ struct TourScreen {
 
 // The screens that need more than the default, by identifier.
 QList<TourScreen> tourScreens();
+
+// Registers the tour's demonstration screens (pieces that no screen of the
+// application shows yet) with the storyboard "Main", after the libraries' screens.
+void registerDemonstrationScreens();
