@@ -482,6 +482,10 @@ private slots:
         QTest::newRow("cut after 700 bytes") << "cut" << qint64(0) << qint64(700);
         QTest::newRow("cut resumed") << "cut" << qint64(400) << qint64(700);
         QTest::newRow("206 from the wrong offset") << "wrongrange" << qint64(400) << qint64(400);
+        // Chunked with a Content-Length as well, its body one chunk-size line that the
+        // server's close cuts off: the network layer never ends such a reply by itself.
+        QTest::newRow("chunked with a length") << "chunked" << qint64(0) << qint64(0);
+        QTest::newRow("chunked with a length, resumed") << "chunked" << qint64(400) << qint64(400);
     }
     void badAnswersEndInStateThree()
     {
@@ -507,6 +511,11 @@ private slots:
                 reply.status = 206;
                 reply.headers.append({"Content-Range", "bytes 0-" + QByteArray::number(content.size() - 1) + "/"
                                                            + QByteArray::number(content.size())});
+            }
+            if (kind == "chunked") {
+                reply.body = QByteArray(reply.body.size(), 'f');
+                reply.headers.append({QByteArray("Transfer-Encoding"), QByteArray("chunked")});
+                reply.cutAfterBytes = reply.body.size();
             }
             return reply;
         });
