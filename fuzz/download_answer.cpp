@@ -118,9 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         limit.start(20000);
         loop.exec();
         const QList<int> seen = states.list();
+        QStringList seenText;
+        for (int s : seen)
+            seenText << QString::number(s);
         FUZZ_CHECK(!overrun, QStringLiteral("progress past the total"));
         FUZZ_CHECK(seen.size() == 2 && seen.first() == RVDownloadStateDownloading,
-                   QStringLiteral("states %1").arg(QVariant::fromValue(seen).toStringList().join(' ')));
+                   QStringLiteral("states [%1]").arg(seenText.join(' ')));
         const bool complete = seen.last() == RVDownloadStateComplete;
         const QString bookFolder = manager.bookFolder(url);
         if (complete) {
