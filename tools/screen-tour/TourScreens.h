@@ -56,5 +56,7 @@ struct TourScreen {
 QList<TourScreen> tourScreens();
 
 // Registers the tour's demonstration screens (pieces that no screen of the
-// application shows yet) with the storyboard "Main", after the libraries' screens.
-void registerDemonstrationScreens();
+// application shows yet) with the storyboard "Main", after the libraries'
+// screens (DemoScreens.cpp). Called once the sample server answers: the
+// demonstrations show the sample pictures.
+void registerDemonstrationScreens(const TourContext &context);
