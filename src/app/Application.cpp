@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
+#include "ScreenImagePicker.h"
 #include "Settings.h"
 #include "Storyboard.h"
 #include "ViewController.h"
@@ -31,6 +32,7 @@ void installDesktopPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
     QDir().mkpath(state);
     Platform::setApplication(std::make_shared<LocalApplication>(state + QStringLiteral("/application.ini")));
     Platform::setScreens(std::make_shared<WindowScreenHost>());
+    Platform::setImagePicker(std::make_shared<ScreenImagePicker>());
 }
 
 void chooseInterfaceFont()

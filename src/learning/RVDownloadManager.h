@@ -69,7 +69,11 @@ public:
     RVDownloadManager &operator=(const RVDownloadManager &) = delete;
 
     // Completes (state 2), toggles (pause/resume) or starts the download of url.
-    // The callbacks of a later request replace those of the first.
+    // The callbacks of a later request replace those of the first. They run on
+    // the download's own thread: a screen hands them through the lifetime guard,
+    // which also brings them to the main thread:
+    //   manager.download(url, Dispatch::bound(this, [this](qint64 written, qint64 total, double fraction) { ... }),
+    //                    Dispatch::bound(this, [this](int state) { ... }));
     void download(const QString &url, RVProgressBlock progress, RVStateBlock state);
     void handle(const QString &url);
     void start(const QString &url);

@@ -92,6 +92,10 @@ void NavigationController::transition(const QList<ViewController *> &newStack, b
     ViewController *newTop = newStack.isEmpty() ? nullptr : newStack.last();
     const QList<ViewController *> oldStack = viewControllers();
     const bool switching = isOnScreen() && oldTop != newTop;
+    // A screen knows its navigation controller from its first life-cycle call
+    // on (viewDidLoad and viewWillAppear of a pushed screen), as on the platform.
+    for (ViewController *vc : newStack)
+        vc->setParentViewController(this);
     if (switching) {
         if (oldTop)
             oldTop->beginAppearanceTransition(false, animated);
@@ -99,10 +103,8 @@ void NavigationController::transition(const QList<ViewController *> &newStack, b
             newTop->beginAppearanceTransition(true, animated);
     }
     m_stack.clear();
-    for (ViewController *vc : newStack) {
+    for (ViewController *vc : newStack)
         m_stack << vc;
-        vc->setParentViewController(this);
-    }
     emit stackChanged();
     if (switching) {
         if (oldTop)

@@ -12,10 +12,11 @@ class Response;
 
 // What the loader's completion (on the main thread) and the response (on the
 // engine's picture thread, where the engine deletes it) share: the completion
-// hands the picture over only while the response is there.
+// hands the picture over only while the response is there and not yet finished.
 struct Handoff {
     QMutex mutex;
     Response *response = nullptr;
+    bool finished = false;
     void finish(const QImage &picture);
 };
 
@@ -41,6 +42,21 @@ public:
         QMutexLocker lock(&m_handoff->mutex);
         return m_error;
     }
+    // The engine no longer wants the picture (the item went away, or the engine
+    // is shutting down). It deletes a response only once it has finished, so a
+    // cancelled one finishes at once; the picture arriving later is dropped.
+    void cancel() override
+    {
+        {
+            QMutexLocker lock(&m_handoff->mutex);
+            if (m_handoff->finished)
+                return;
+            m_handoff->finished = true;
+            m_error = QStringLiteral("cancelled");
+        }
+        // Outside the lock: the engine's slot runs here, on this thread, and asks for the error.
+        emit finished();
+    }
 
 private:
     friend struct Handoff;
@@ -52,8 +68,9 @@ private:
 void Handoff::finish(const QImage &picture)
 {
     QMutexLocker lock(&mutex);
-    if (!response)
+    if (!response || finished)
         return;
+    finished = true;
     response->m_picture = picture;
     if (picture.isNull())
         response->m_error = QStringLiteral("the picture could not be loaded");

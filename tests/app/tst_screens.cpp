@@ -40,6 +40,17 @@ public:
     QString name;
 };
 
+// Records the navigation controller it sees in each life-cycle call.
+class NavigationProbe : public ViewController
+{
+    Q_OBJECT
+public:
+    QList<NavigationController *> seen;
+    void viewDidLoad() override { seen << navigationController(); }
+    void viewWillAppear(bool) override { seen << navigationController(); }
+    void viewDidAppear(bool) override { seen << navigationController(); }
+};
+
 class OtherProbe : public Probe
 {
     Q_OBJECT
@@ -171,6 +182,18 @@ private slots:
         QCOMPARE(nav->popToRootViewControllerAnimated().size(), 2);
         QCOMPARE(g_calls, QStringList({"d:willDisappear", "a:willAppear", "d:didDisappear", "a:didAppear"}));
         QCOMPARE(nav->depth(), 1);
+    }
+
+    // A pushed screen finds its navigation controller already in viewDidLoad
+    // and viewWillAppear (a screen adds shared views to its navigation view there).
+    void pushedScreenKnowsItsNavigationControllerFromItsFirstCall()
+    {
+        auto *nav = new NavigationController(new Probe("a"));
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        auto *pushed = new NavigationProbe;
+        nav->pushViewController(pushed);
+        QCOMPARE(pushed->seen, QList<NavigationController *>({nav, nav, nav}));
     }
 
     void tabSelectionMovesAppearanceAndHidesTheBarForPushedScreensThatAskIt()

@@ -11,6 +11,7 @@
 #include "ViewController.h"
 #include "Window.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -20,7 +21,7 @@ ScreenHarness::ScreenHarness(const QJsonObject &settings)
 {
     if (!server.start())
         qWarning("the fixture server did not start");
-    server.setFallback(&ScreenHarness::sampleReply);
+    server.setFallback([this](const FixtureServer::Request &r) { return defaultReply(r); });
     QJsonObject values = settings;
     values.insert(QStringLiteral("serverUrl"), server.url().toString());
     env = std::make_unique<TestEnvironment>(values);
@@ -61,6 +62,22 @@ FixtureServer::Reply ScreenHarness::sampleReply(const FixtureServer::Request &re
 {
     FixtureServer::Reply reply;
     reply.body = samples().bytesFor(request.json);
+    return reply;
+}
+
+FixtureServer::Reply ScreenHarness::defaultReply(const FixtureServer::Request &request) const
+{
+    static const QByteArray staticPrefix = "/static/";
+    if (request.method == "GET" && request.path.startsWith(staticPrefix)) {
+        const QString name = QString::fromUtf8(request.path.mid(staticPrefix.size()));
+        QFile file(QStringLiteral(KW_SAMPLE_DIR "/static/") + name);
+        if (name.contains(QStringLiteral("..")) || !file.open(QIODevice::ReadOnly))
+            return FixtureServer::text("not found", "text/plain", 404);
+        const QByteArray type = name.endsWith(QStringLiteral(".png")) ? "image/png" : "image/jpeg";
+        return FixtureServer::file(request, file.readAll(), true, type);
+    }
+    FixtureServer::Reply reply = sampleReply(request);
+    reply.body.replace("//127.0.0.1:8321/", "//127.0.0.1:" + QByteArray::number(server.port()) + "/");
     return reply;
 }
 

@@ -54,6 +54,10 @@ public:
     // The sample answers and the reply the server gives a request by default.
     static const SampleAnswers &samples();
     static FixtureServer::Reply sampleReply(const FixtureServer::Request &request);
+    // What the server answers by default: the sample answers, with the sample
+    // server's address (127.0.0.1:8321) in them moved to this server, and the
+    // pictures of sample/static under /static/.
+    FixtureServer::Reply defaultReply(const FixtureServer::Request &request) const;
 
     FixtureServer server;
     std::unique_ptr<TestEnvironment> env;

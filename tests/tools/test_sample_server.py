@@ -33,9 +33,11 @@ class SampleServerTest(unittest.TestCase):
         root = cls.tmp.name
         answers = os.path.join(root, 'answers')
         write(os.path.join(answers, 'index.json'), {
-            'pagedBy': {'ask_list': 'start', 'my_chat_list': 'first'},
+            'pagedBy': {'ask_list': 'start', 'my_chat_list': 'first', 'news_list': 'start'},
             'otherwise': {'state': 1, 'result': '', 'list': []}})
         write(os.path.join(answers, 'app_init.json'), {'state': 1, 'result': '成功'})
+        write(os.path.join(answers, 'news_list.0.json'),
+              {'state': 1, 'list': [{'image': 'http://127.0.0.1:8321/static/news1.jpg', 'url': 'http://example.com:8321/'}]})
         write(os.path.join(answers, 'ask_list.0.json'), {'state': 1, 'list': [{'askid': '1'}]})
         write(os.path.join(answers, 'ask_list.10.json'), {'state': 1, 'list': [{'askid': '11'}]})
         write(os.path.join(answers, 'my_chat_list.803.json'), {'state': 1, 'list': [{'id': '800'}]})
@@ -139,11 +141,17 @@ class SampleServerTest(unittest.TestCase):
                 self.assertEqual(answer.count(b'HTTP/1.'), 1)
         self.assertEqual(self.post({'action': 'app_init'})['state'], 1)
 
+    def test_answers_name_the_server_on_its_own_port(self):
+        item = self.post({'action': 'news_list', 'start': 0})['list'][0]
+        self.assertEqual(item['image'], 'http://127.0.0.1:%d/static/news1.jpg' % self.port)
+        self.assertEqual(item['url'], 'http://example.com:8321/')  # other hosts are left alone
+
     def test_store_record_and_download_page(self):
         response, data = self.request('GET', '/store/lookup')
         self.assertEqual(response.status, 200)
         text = data.decode('utf-8')
         self.assertIn('"version":"2.0",', text)  # what the version check reads
+        self.assertIn('http://127.0.0.1:%d/download.html' % self.port, text)
         response, data = self.request('GET', '/download.html')
         self.assertEqual(response.status, 200)
         self.assertIn('Kwendalor', data.decode('utf-8'))

@@ -101,6 +101,9 @@ class Answers:
         return answer
 
 
+DEFAULT_ADDRESS = b'127.0.0.1:8321'
+
+
 def refused(result):
     return json.dumps({'state': 0, 'result': result}, ensure_ascii=False).encode('utf-8')
 
@@ -159,7 +162,17 @@ def make_handler(root, store_version, quiet):
                 self.send_body(413, 'text/plain; charset=utf-8', b'request body too large')
                 return
             body = self.rfile.read(length) if length > 0 else b''
-            self.send_body(200, 'application/json; charset=utf-8', answers.answer(body))
+            self.send_body(200, 'application/json; charset=utf-8', self.own_address_bytes(answers.answer(body)))
+
+        def server_address_text(self):
+            host, port = self.server.server_address[:2]
+            return '%s:%d' % (host, port)
+
+        def own_address_bytes(self, body):
+            # The answers name the sample server at its default address; one on
+            # another port names itself instead, so the pictures come from it.
+            own = self.server_address_text().encode('ascii')
+            return body.replace(b'//' + DEFAULT_ADDRESS + b'/', b'//' + own + b'/')
 
         def do_GET(self):
             self.serve(head=False)
@@ -172,7 +185,7 @@ def make_handler(root, store_version, quiet):
             if path == '/store/lookup':
                 record = {'resultCount': 1, 'results': [{
                     'version': store_version, 'trackName': 'Kwendalor',
-                    'trackViewUrl': 'http://127.0.0.1:8321/download.html'}]}
+                    'trackViewUrl': 'http://%s/download.html' % self.server_address_text()}]}
                 self.send_body(200, 'text/javascript; charset=utf-8',
                                json.dumps(record, ensure_ascii=False, separators=(',', ':')).encode('utf-8'), head)
             elif path == '/download.html':

@@ -3,9 +3,12 @@
 #include "BookStorage.h"
 #include "BookUnpacker.h"
 #include "ContentViewController.h"
+#include "ImagePickerControllers.h"
 #include "LKModels.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
+#include "ScreenViews.h"
+#include "Storyboard.h"
 #include "Window.h"
 
 #include <QFileInfo>
@@ -64,6 +67,18 @@ QList<TourScreen> tourScreens()
                 page->dataobject.id = pages.at(1).value(QStringLiteral("id")).toInt();
                 page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
             }),
+
+        // The demonstration screens (registerDemonstrationScreens), presented
+        // over everything as the pickers and the browser are; the chooser with
+        // two pictures chosen.
+        TourScreen(QStringLiteral("PhotoLibraryPickerController"))
+            .presented()
+            .configuredBy([](ViewController *vc, TourContext &) {
+                auto *chooser = qobject_cast<PhotoLibraryPickerController *>(vc);
+                chooser->tapPicture(1);
+                chooser->tapPicture(4);
+            }),
+        TourScreen(QStringLiteral("PhotoBrowser")).presented(),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),

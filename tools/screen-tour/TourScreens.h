@@ -54,3 +54,9 @@ struct TourScreen {
 
 // The screens that need more than the default, by identifier.
 QList<TourScreen> tourScreens();
+
+// Registers the tour's demonstration screens (pieces that no screen of the
+// application shows yet) with the storyboard "Main", after the libraries'
+// screens (DemoScreens.cpp). Called once the sample server answers: the
+// demonstrations show the sample pictures.
+void registerDemonstrationScreens(const TourContext &context);

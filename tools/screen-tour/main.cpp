@@ -565,6 +565,7 @@ int main(int argc, char **argv)
     auto ui = std::make_shared<QmlUi>(alerts.get());
     ScreenViews::setFactory(ui);
     registerAllScreens();
+    registerDemonstrationScreens(context);
 
     QStringList failures;
     int pictures = 0;

@@ -1,6 +1,7 @@
 #include "CommunitySharedScreens.h"
 
 #include "AppScreens.h"
+#include "ScreenViews.h"
 #include "Storyboard.h"
 
 void qml_register_types_Kwendalor_Community_Shared();
@@ -18,4 +19,7 @@ void registerCommunitySharedQmlTypes()
 void registerCommunitySharedScreens()
 {
     registerCommunitySharedQmlTypes();
+    // Screens that are opened from code, not from the storyboard.
+    const QString module = QStringLiteral("Kwendalor/Community/Shared");
+    ScreenViews::registerView(QStringLiteral("PhotoBrowser"), module);
 }

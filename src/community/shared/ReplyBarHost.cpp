@@ -1,0 +1,94 @@
+#include "ReplyBarHost.h"
+
+#include "InputFunctionView.h"
+#include "Log.h"
+#include "NavigationController.h"
+#include "ReplyMode.h"
+#include "ViewController.h"
+
+ReplyBarHost::ReplyBarHost(ViewController *host)
+    : QObject(host), m_host(host)
+{
+}
+
+qreal ReplyBarHost::contentInsetBottom() const
+{
+    return m_bar ? InputFunctionView::kHeight : 0;
+}
+
+void ReplyBarHost::place()
+{
+    // Asked here rather than when the host is still being made.
+    auto *delegate = dynamic_cast<InputFunctionViewDelegate *>(m_host);
+    if (!delegate)
+        Log::write(QStringLiteral("ReplyBarHost: %1 is no bar host").arg(m_host->className()));
+    m_bar->setDelegate(delegate);
+    NavigationController *nav = m_host->navigationController();
+    m_bar->addToViewOf(nav ? static_cast<ViewController *>(nav) : m_host);
+}
+
+void ReplyBarHost::take(const QString &placeholder)
+{
+    const bool first = !m_bar;
+    m_bar = InputFunctionView::shareinputView();
+    place();
+    if (!placeholder.isNull())
+        m_bar->placeholderLabel()->setText(placeholder);
+    if (first)
+        emit takenChanged();
+    // Taken while on screen (a host that takes it after a load): shown at once.
+    if (m_host->isOnScreen())
+        appear();
+}
+
+void ReplyBarHost::appear()
+{
+    if (!m_bar)
+        return;
+    place();
+    m_bar->setHidden(false);
+    m_bar->setAnimationDuration(0);
+    if (m_mode)
+        m_mode->applyLook();
+    else
+        m_bar->setStandardFrames();
+    follow(true);
+}
+
+void ReplyBarHost::disappear()
+{
+    if (!m_bar)
+        return;
+    follow(false);
+    // Editing ends, so the keyboard closes: the bar goes back to the bottom.
+    endEditing();
+    m_bar->moveAboveKeyboard(m_bar->screenSize().height(), 0);
+    m_bar->setHidden(true);
+    if (m_mode)
+        m_bar->placeholderLabel()->setText(QString());
+    if (m_clearsText)
+        m_bar->TextViewInput()->setText(QString());
+}
+
+void ReplyBarHost::endEditing()
+{
+    if (m_bar)
+        m_bar->resignFirstResponder();
+}
+
+void ReplyBarHost::follow(bool on)
+{
+    if (on == m_following)
+        return;
+    m_following = on;
+    if (on)
+        m_keyboard = connect(m_bar, &InputFunctionView::keyboardWillChangeFrame, this, &ReplyBarHost::keyboardChange);
+    else
+        disconnect(m_keyboard);
+}
+
+void ReplyBarHost::keyboardChange(const QRectF &endFrame, int durationMs)
+{
+    if (m_bar)
+        m_bar->moveAboveKeyboard(endFrame.top(), durationMs);
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include "ReplyMode.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class InputFunctionView;
+class ViewController;
+
+// The hosting of the shared reply bar, for a screen that shows it (a bar
+// host: the screen implements InputFunctionViewDelegate). The host makes one
+// as its child and calls it from three places of its life cycle:
+//
+//   m_replyBar = new ReplyBarHost(this);                  // constructor
+//   void viewDidLoad() override      { ...; m_replyBar->take(QStringLiteral("说点什么吧...")); }
+//   void viewWillAppear(bool) override    { m_replyBar->appear(); }
+//   void viewWillDisappear(bool) override { m_replyBar->disappear(); }
+//
+// and its view ends editing when its list starts being dragged:
+//
+//   ListView { onDragStarted: root.controller.replyBar.endEditing() }
+//   Q_PROPERTY(ReplyBarHost *replyBar ...) on the screen; the list's bottom
+//   margin is replyBar.contentInsetBottom (40 once the bar is taken).
+//
+// take: the bar becomes the host's (IFView), the host its delegate, and the
+// bar moves into the view of the host's navigation controller (away from any
+// earlier host), with the host's placeholder when one is given.
+// appear: the host takes the bar again (a host that went away and came back
+// is its delegate again, whoever had it meanwhile), shows it, gives it the
+// host's look (the standard frames, or its ReplyMode's look) and follows the
+// keyboard: on every keyboard change the bar's bottom edge moves onto the
+// keyboard's top edge, animated, and back to the bottom when it hides.
+// disappear: ends editing (the keyboard closes and the bar goes back to the
+// bottom), hides the bar, stops following the keyboard (a host
+// with a ReplyMode also blanks the placeholder; setClearsTextWhenLeaving for a
+// host that empties the text). Nothing happens before take().
+class ReplyBarHost : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its host screen")
+    Q_PROPERTY(bool taken READ isTaken NOTIFY takenChanged)
+    // The room a list under the bar keeps at its bottom: 40 once the bar is taken.
+    Q_PROPERTY(qreal contentInsetBottom READ contentInsetBottom NOTIFY takenChanged)
+public:
+    // host: the screen; it must implement InputFunctionViewDelegate.
+    explicit ReplyBarHost(ViewController *host);
+
+    void take(const QString &placeholder = {});
+    void appear();
+    void disappear();
+    Q_INVOKABLE void endEditing();
+
+    // The bar, once taken (nullptr before).
+    InputFunctionView *IFView() const { return m_bar; }
+    bool isTaken() const { return m_bar != nullptr; }
+    qreal contentInsetBottom() const;
+    bool isFollowingKeyboard() const { return m_following; }
+
+    // The host's comment / reply-to-reply mode, whose look the bar takes on appearing.
+    void setMode(ReplyMode *mode) { m_mode = mode; }
+    ReplyMode *mode() const { return m_mode; }
+    void setClearsTextWhenLeaving(bool clears) { m_clearsText = clears; }
+
+    // keyboardChange: the bar's bottom edge onto the top of the keyboard's end frame.
+    void keyboardChange(const QRectF &endFrame, int durationMs);
+
+signals:
+    void takenChanged();
+
+private:
+    void place();
+    void follow(bool on);
+
+    ViewController *m_host;
+    QPointer<InputFunctionView> m_bar;
+    QPointer<ReplyMode> m_mode;
+    QMetaObject::Connection m_keyboard;
+    bool m_following = false;
+    bool m_clearsText = false;
+};
