@@ -2,6 +2,7 @@
 
 #include "BookStorage.h"
 #include "BookUnpacker.h"
+#include "ChatBubblesDemo.h"
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
@@ -85,6 +86,10 @@ QList<TourScreen> tourScreens()
                 chooser->tapPicture(4);
             }),
         TourScreen(QStringLiteral("PhotoBrowser")).presented(),
+        // The chat bubbles with the sample server's pictures.
+        TourScreen(QStringLiteral("ChatBubblesDemo")).configuredBy([](ViewController *vc, TourContext &context) {
+            qobject_cast<ChatBubblesDemo *>(vc)->fill(context.serverBase);
+        }),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
