@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "LocalKits.h"
+#include "LKWebView.h"
 #include "Log.h"
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
@@ -53,6 +54,9 @@ int UIApplicationMain(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
         qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    // What the web views need before the application object; WebEngine itself
+    // loads only with the first web view.
+    LKWebView::initializeBeforeApplication();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Kwendalor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kwendalor"));

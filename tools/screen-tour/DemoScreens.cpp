@@ -1,16 +1,24 @@
 #include "TourScreens.h"
 
+#include "ChatBubblesDemo.h"
 #include "ImagePickerControllers.h"
+#include "OverlayMenuDemo.h"
 #include "PhotoBrowser.h"
 #include "PostRepliesDemo.h"
 #include "ReplyBarDemo.h"
 #include "ScreenImagePicker.h"
+#include "StatusBarMessageDemo.h"
 #include "Storyboard.h"
+#include "WebViewDemo.h"
 
 void registerDemonstrationScreens(const TourContext &context)
 {
     Storyboard &board = Storyboard::main();
     board.registerScreen<ReplyBarDemoViewController>("Kwendalor/Tour");
+    board.registerScreen<WebViewDemoViewController>("Kwendalor/Tour");
+    board.registerScreen<ChatBubblesDemo>("Kwendalor/Tour");
+    board.registerScreen<OverlayMenuDemo>("Kwendalor/Tour");
+    board.registerScreen<StatusBarMessageDemo>("Kwendalor/Tour");
 
     // Shared pieces whose own screens are the demonstration: made by a factory
     // over the sample pictures, shown by their views in the application's modules.

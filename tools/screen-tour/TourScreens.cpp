@@ -2,11 +2,13 @@
 
 #include "BookStorage.h"
 #include "BookUnpacker.h"
+#include "ChatBubblesDemo.h"
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
+#include "WebViewDemo.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
 #include "Window.h"
@@ -68,6 +70,11 @@ QList<TourScreen> tourScreens()
                 page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
             }),
 
+        // The web view's demonstration: grabbed once its page has loaded.
+        TourScreen(QStringLiteral("WebViewDemoViewController")).readyWhen([](ViewController *vc) {
+            auto *demo = qobject_cast<WebViewDemoViewController *>(vc);
+            return demo && demo->isLoaded();
+        }),
         // The demonstration screens (registerDemonstrationScreens), presented
         // over everything as the pickers and the browser are; the chooser with
         // two pictures chosen.
@@ -82,6 +89,10 @@ QList<TourScreen> tourScreens()
         // One category's picture posts.
         TourScreen(QStringLiteral("LKTuShuoTableViewController"))
             .withProperties({{QStringLiteral("parentid"), 2}, {QStringLiteral("title"), QStringLiteral("学习")}}),
+        // The chat bubbles with the sample server's pictures.
+        TourScreen(QStringLiteral("ChatBubblesDemo")).configuredBy([](ViewController *vc, TourContext &context) {
+            qobject_cast<ChatBubblesDemo *>(vc)->fill(context.serverBase);
+        }),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),

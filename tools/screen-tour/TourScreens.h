@@ -43,6 +43,9 @@ struct TourScreen {
     // An empty screen by design: its own area may be drawn in one colour
     // (the window around it still may not).
     TourScreen &emptyByDesign() { mayBeEmpty = true; return *this; }
+    // A screen that shows something only after a while (a web page loading):
+    // grabbed once this says it is ready (or after 30 s, which fails).
+    TourScreen &readyWhen(std::function<bool(ViewController *)> f) { ready = std::move(f); return *this; }
 
     QString identifier;
     QVariantMap properties;
@@ -50,6 +53,7 @@ struct TourScreen {
     std::function<void(ViewController *, TourContext &)> configure;
     Show show = Show::Auto;
     bool mayBeEmpty = false;
+    std::function<bool(ViewController *)> ready;
 };
 
 // The screens that need more than the default, by identifier.
