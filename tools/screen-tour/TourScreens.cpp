@@ -6,6 +6,8 @@
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
+#include "LKPicPostViewController.h"
+#include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
 #include "WebViewDemo.h"
@@ -13,7 +15,11 @@
 #include "Storyboard.h"
 #include "Window.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 // The sample textbook part (sample/README.md), as the "book_part" answer names it.
@@ -24,6 +30,17 @@ std::shared_ptr<LKBookPart> samplePart(const TourContext &context)
     part->partid = QStringLiteral("101");
     part->name = QStringLiteral("春晓");
     return part;
+}
+
+// The sample start-up answer stored, as the Courses tab stores it at opening
+// (the picture-post categories among its lists).
+QString storeSampleStartup(TourContext &context)
+{
+    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/app_init.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the sample start-up answer cannot be read");
+    LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
+    return {};
 }
 
 // The sample part unpacked into the books folder, as a finished download leaves it.
@@ -86,9 +103,20 @@ QList<TourScreen> tourScreens()
                 chooser->tapPicture(4);
             }),
         TourScreen(QStringLiteral("PhotoBrowser")).presented(),
-        // One category's picture posts.
+        // One category's picture posts, with the categories of the sample start-up answer.
         TourScreen(QStringLiteral("LKTuShuoTableViewController"))
+            .preparedBy(storeSampleStartup)
             .withProperties({{QStringLiteral("parentid"), 2}, {QStringLiteral("title"), QStringLiteral("学习")}}),
+        // The composer opened from that list, five sample pictures picked.
+        TourScreen(QStringLiteral("LKPicPostViewController"))
+            .preparedBy(storeSampleStartup)
+            .withProperties({{QStringLiteral("parentid"), 2}})
+            .configuredBy([](ViewController *vc, TourContext &context) {
+                auto *composer = qobject_cast<LKPicPostViewController *>(vc);
+                for (int i = 1; i <= 5; ++i)
+                    composer->resizeImageWithImage(QImage(context.sourceDir.filePath(
+                        QStringLiteral("sample/static/pic%1.jpg").arg(i))));
+            }),
         // The chat bubbles with the sample server's pictures.
         TourScreen(QStringLiteral("ChatBubblesDemo")).configuredBy([](ViewController *vc, TourContext &context) {
             qobject_cast<ChatBubblesDemo *>(vc)->fill(context.serverBase);

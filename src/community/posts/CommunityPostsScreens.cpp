@@ -1,6 +1,7 @@
 #include "CommunityPostsScreens.h"
 
 #include "CommunitySharedScreens.h"
+#include "LKPicPostViewController.h"
 #include "LKTuShuoTableViewController.h"
 #include "Storyboard.h"
 #include "UIImage.h"
@@ -35,4 +36,5 @@ void registerCommunityPostsScreens()
     registerCommunityPostsQmlTypes();
     const char *module = "Kwendalor/Community/Posts";
     Storyboard::main().registerScreen<LKTuShuoTableViewController>(module);
+    Storyboard::main().registerScreen<LKPicPostViewController>(module);
 }
