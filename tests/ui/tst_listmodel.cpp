@@ -64,6 +64,21 @@ private slots:
         QVERIFY(!model.value(0, LKListModel::kHeightRole).isValid());
     }
 
+    // A role may hand on the shared record itself: a row's cell changing it
+    // changes the record the list holds.
+    void rolesOfTheSharedRecord()
+    {
+        LKListModelOf<Post> model({{"text", [](const Post &p) { return QVariant(p.text); }},
+                                   {"post", [](const PostPtr &p) { return QVariant::fromValue(p); }}});
+        const PostPtr first = post("一", 1);
+        model.setRows({first, post("二")});
+        const PostPtr handed = model.value(0, "post").value<PostPtr>();
+        QCOMPARE(handed, first);
+        handed->text = QStringLiteral("壹");
+        model.rowChanged(handed);
+        QCOMPARE(model.value(0, "text"), QVariant("壹"));
+    }
+
     // Each change of the rows with the signals it must give, under the model tester.
     void changes_data()
     {
