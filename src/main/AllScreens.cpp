@@ -2,6 +2,7 @@
 
 #include "AppScreens.h"
 
+#include "CommunityQuestionsScreens.h"
 #include "CommunitySharedScreens.h"
 #include "LearningScreens.h"
 #include "Storyboard.h"
@@ -17,4 +18,5 @@ void registerAllScreens()
     registerAppScreens();
     registerLearningScreens();
     registerCommunitySharedScreens();
+    registerCommunityQuestionsScreens();
 }

@@ -4,11 +4,15 @@
 #include "BookUnpacker.h"
 #include "ContentViewController.h"
 #include "LKModels.h"
+#include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
 #include "Window.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 // The sample textbook part (sample/README.md), as the "book_part" answer names it.
@@ -32,6 +36,17 @@ QString unpackSampleBook(TourContext &context)
     if (!BookUnpacker::unpack(context.sourceDir.filePath(QStringLiteral("sample/static/books/chunxiao-101.dd")), folder,
                               BookStorage::packagePassword().toUtf8(), &error))
         return QStringLiteral("the sample book does not unpack: ") + error;
+    return {};
+}
+
+// The sample start-up answer's lookup lists stored, as a launch stores them
+// (the picker and the question cells name grades and subjects from them).
+QString storeLookupLists(TourContext &context)
+{
+    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/app_init.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no sample start-up answer: ") + file.fileName();
+    LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
     return {};
 }
 }
@@ -64,6 +79,10 @@ QList<TourScreen> tourScreens()
                 page->dataobject.id = pages.at(1).value(QStringLiteral("id")).toInt();
                 page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
             }),
+
+        // The question list, and the same with its picker up.
+        TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
+        TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),

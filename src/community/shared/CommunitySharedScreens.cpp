@@ -1,6 +1,7 @@
 #include "CommunitySharedScreens.h"
 
 #include "AppScreens.h"
+#include "ExchangeEntryViewController.h"
 #include "Storyboard.h"
 
 void qml_register_types_Kwendalor_Community_Shared();
@@ -18,4 +19,7 @@ void registerCommunitySharedQmlTypes()
 void registerCommunitySharedScreens()
 {
     registerCommunitySharedQmlTypes();
+    // The exchange tab's root, in place of the shell's placeholder.
+    Storyboard::main().registerScreen<ExchangeEntryViewController>("Kwendalor/Community/Shared",
+                                                                   QStringLiteral("LKJiaoLiuTableViewController"));
 }
