@@ -104,10 +104,13 @@ struct Fixture {
     std::unique_ptr<QQmlComponent> ours, plain;
 };
 
+std::unique_ptr<Fixture> g_fixture;  // made at the first run, gone before the application
+
 Fixture &fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 // Made, laid out and drawn; true when rows are in sight.
@@ -235,5 +238,6 @@ int main(int argc, char **argv)
     reporter.timeRatio("BM_QuestionList_FirstScreen", "BM_PlainListView_FirstScreen",
                        "question list / plain ListView (separate runs)", 2.0);
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }

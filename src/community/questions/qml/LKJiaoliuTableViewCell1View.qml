@@ -39,7 +39,6 @@ Item {
         objectName: "card"
         anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
         radius: 5
-        clip: true
         color: "white"
 
         // Grade and subject, time, reward.
@@ -49,42 +48,37 @@ Item {
             x: 10; y: 10
             width: 150
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: cell.categoryText
             color: LKColor.systemDefaultColorStyle
             font.pixelSize: 14
         }
         Text {
             objectName: "timeLabel"
-            anchors { left: category.right; leftMargin: 6; baseline: category.baseline }
+            x: 166
+            anchors.baseline: category.baseline
+            textFormat: Text.PlainText
             text: cell.time
             color: "#999999"
             font.pixelSize: 12
         }
-        Row {
-            anchors { right: parent.right; rightMargin: 10; verticalCenter: category.verticalCenter }
-            spacing: 2
-            Text { text: "悬赏"; color: "#999999"; font.pixelSize: 12 }
-            Text {
-                objectName: "moneyLabel"
-                text: cell.money
-                color: LKColor.systemDefaultColorFoil
-                font.pixelSize: 14
-            }
+        Text {
+            objectName: "moneyLabel"
+            anchors { right: parent.right; rightMargin: 10; baseline: category.baseline }
+            textFormat: Text.PlainText
+            text: cell.money
+            color: LKColor.systemDefaultColorFoil
+            font.pixelSize: 14
         }
 
-        // The asker.
-        Item {
-            id: avatar
+        // The asker: the card's white around a round hole over the picture.
+        RemoteImage {
+            objectName: "userImageView"
             x: 10; y: 34
             width: 32; height: 32
-            RemoteImage {
-                objectName: "userImageView"
-                anchors.fill: parent
-                source: cell.face
-                sourceSize.width: 64
-                sourceSize.height: 64
-            }
-            // The card's white around a round hole: the avatar shows as a circle.
+            source: cell.face
+            sourceSize.width: 64
+            sourceSize.height: 64
             Image {
                 anchors.fill: parent
                 source: "images/round_mask.svg"
@@ -95,18 +89,47 @@ Item {
         }
         Text {
             objectName: "userNameLabel"
-            anchors { left: avatar.right; leftMargin: 8; right: parent.right; rightMargin: 10
-                      verticalCenter: avatar.verticalCenter }
+            x: 50; y: 34
+            width: parent.width - 60
+            height: 32
+            verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: cell.userName
             color: "#333333"
             font.pixelSize: 14
+        }
+
+        // The thumbnail (questions with a picture) and the text.
+        RemoteImage {
+            objectName: "centralImageView"
+            x: 10; y: 76
+            width: 64; height: 64
+            visible: cell.hasThumbnail
+            source: cell.thumbnail
+            sourceSize.width: 128
+            sourceSize.height: 128
+            TapHandler { onTapped: cell.thumbnailTapped() }
+        }
+        Text {
+            objectName: "messageLabel"
+            x: cell.hasThumbnail ? 82 : 10
+            y: 76
+            width: parent.width - x - 10
+            height: Math.max(0, cell.rowHeight - 111)
+            textFormat: Text.PlainText
+            text: cell.message
+            color: "#333333"
+            font.pixelSize: 17
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
         }
 
         // The answers and the state, on the card's last line.
         Text {
             objectName: "answerLabel"
             anchors { left: parent.left; leftMargin: 10; verticalCenter: answerButton.verticalCenter }
+            textFormat: Text.PlainText
             text: cell.answerText
             color: "#999999"
             font.pixelSize: 12
@@ -116,43 +139,17 @@ Item {
             objectName: "answerButton"
             anchors { right: parent.right; rightMargin: 10; bottom: parent.bottom; bottomMargin: 6 }
             width: 52; height: 22
-            radius: 3
             color: "transparent"
             border.width: 1
             border.color: answerTitle.color
             Text {
                 id: answerTitle
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: cell.answerTitle
                 color: cell.adopted ? "#AAAAAA" : LKColor.systemDefaultColorFoil
                 font.pixelSize: 12
             }
-        }
-
-        // The thumbnail and the text.
-        RemoteImage {
-            id: thumb
-            objectName: "centralImageView"
-            x: 10; y: 76
-            width: cell.hasThumbnail ? 64 : 0
-            height: 64
-            visible: cell.hasThumbnail
-            source: cell.thumbnail
-            sourceSize.width: 128
-            sourceSize.height: 128
-            TapHandler { onTapped: cell.thumbnailTapped() }
-        }
-        Text {
-            objectName: "messageLabel"
-            anchors { left: thumb.right; leftMargin: cell.hasThumbnail ? 8 : 0; right: parent.right; rightMargin: 10 }
-            y: 76
-            height: Math.max(0, cell.rowHeight - 111)
-            text: cell.message
-            color: "#333333"
-            font.pixelSize: 17
-            wrapMode: Text.Wrap
-            elide: Text.ElideRight
-            clip: true
         }
     }
 }
