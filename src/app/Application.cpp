@@ -2,10 +2,12 @@
 
 #include "AppDelegate.h"
 #include "LocalKits.h"
+#include "LKWebView.h"
 #include "Log.h"
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
+#include "ScreenImagePicker.h"
 #include "Settings.h"
 #include "Storyboard.h"
 #include "ViewController.h"
@@ -31,6 +33,7 @@ void installDesktopPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
     QDir().mkpath(state);
     Platform::setApplication(std::make_shared<LocalApplication>(state + QStringLiteral("/application.ini")));
     Platform::setScreens(std::make_shared<WindowScreenHost>());
+    Platform::setImagePicker(std::make_shared<ScreenImagePicker>());
 }
 
 void chooseInterfaceFont()
@@ -51,6 +54,9 @@ int UIApplicationMain(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
         qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    // What the web views need before the application object; WebEngine itself
+    // loads only with the first web view.
+    LKWebView::initializeBeforeApplication();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Kwendalor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kwendalor"));

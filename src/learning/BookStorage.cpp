@@ -1,5 +1,6 @@
 #include "BookStorage.h"
 
+#include "BookUnpacker.h"
 #include "Hash.h"
 #include "Settings.h"
 
@@ -9,6 +10,8 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <limits>
 
 namespace {
 QMutex &folderMutex()
@@ -71,6 +74,16 @@ bool BookStorage::isSafeName(const QString &name)
 QString BookStorage::mediaFileName(const QString &mediaId, const QString &salt, const QString &partid)
 {
     return QLatin1Char('.') + Hash::md5Upper(mediaId + salt + partid);
+}
+
+qint64 BookStorage::unpackLimitBytes()
+{
+    const QJsonValue v = Settings::instance().value(QStringLiteral("bookUnpackLimitMB"));
+    const double megabytes = v.isDouble() ? v.toDouble() : 0;
+    if (!(megabytes > 0))
+        return BookUnpacker::kDefaultLimitBytes;
+    const double bytes = megabytes * 1024 * 1024;
+    return bytes >= 9.2e18 ? std::numeric_limits<qint64>::max() : qint64(bytes);
 }
 
 QString BookStorage::packagePassword()

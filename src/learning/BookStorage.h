@@ -32,6 +32,9 @@ QString mediaFileName(const QString &mediaId, const QString &salt, const QString
 // The settings this needs (never logged: Settings registers them as secrets).
 QString packagePassword();
 QString fileNameSalt();
+// The most a package may unpack to, in bytes: the setting "bookUnpackLimitMB" (a
+// positive number of megabytes), else 4096 MB.
+qint64 unpackLimitBytes();
 
 // The total-size table, an XML property list { K: integer }. A missing or unreadable
 // file reads as an empty table; values that are not integers are skipped.

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
+
+#include <limits>
 
 namespace {
 bool fail(QString *error, const QString &why)
@@ -49,7 +52,7 @@ bool BookUnpacker::isSafeEntryName(const QString &name)
 }
 
 bool BookUnpacker::unpack(const QString &packagePath, const QString &destination, const QByteArray &password,
-                          QString *error)
+                          QString *error, qint64 limitBytes)
 {
     const QFileInfo destInfo(destination);
     const QString parent = destInfo.absolutePath();
@@ -58,14 +61,32 @@ bool BookUnpacker::unpack(const QString &packagePath, const QString &destination
         return fail(error, QStringLiteral("no destination folder"));
     removeLeftovers(parent, base);
 
+    QuaZip zip(packagePath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return fail(error, QStringLiteral("not a zip file (%1)").arg(zip.getZipError()));
+
+    // What the entries say they unpack to, before anything is written.
+    quint64 declared = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return fail(error, QStringLiteral("unreadable entry"));
+        declared += qMin<quint64>(info.uncompressedSize, std::numeric_limits<qint64>::max());
+        if (declared > quint64(std::numeric_limits<qint64>::max()))
+            declared = quint64(std::numeric_limits<qint64>::max());
+    }
+    if (zip.getZipError() != UNZ_OK)
+        return fail(error, QStringLiteral("broken zip directory (%1)").arg(zip.getZipError()));
+    if (declared > quint64(qMax<qint64>(0, limitBytes)))
+        return fail(error, QStringLiteral("would unpack to %1 bytes, more than the limit of %2").arg(declared).arg(limitBytes));
+    const qint64 available = QStorageInfo(parent).bytesAvailable();
+    if (available >= 0 && declared > quint64(available))
+        return fail(error, QStringLiteral("would unpack to %1 bytes, more than the %2 bytes free").arg(declared).arg(available));
+
     QTemporaryDir temp(parent + QLatin1Char('/') + base + QStringLiteral(".unzip-XXXXXX"));
     if (!temp.isValid())
         return fail(error, QStringLiteral("no temporary folder"));
     const QString root = QDir::cleanPath(temp.path());
-
-    QuaZip zip(packagePath);
-    if (!zip.open(QuaZip::mdUnzip))
-        return fail(error, QStringLiteral("not a zip file (%1)").arg(zip.getZipError()));
 
     const char *pw = password.isEmpty() ? nullptr : password.constData();
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
@@ -94,12 +115,15 @@ bool BookUnpacker::unpack(const QString &packagePath, const QString &destination
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return fail(error, QStringLiteral("cannot write %1").arg(name));
         qint64 written = 0;
+        const qint64 size = qint64(qMin<quint64>(info.uncompressedSize, std::numeric_limits<qint64>::max()));
         for (;;) {
             const qint64 n = in.read(buffer.data(), buffer.size());
             if (n < 0)
                 return fail(error, QStringLiteral("cannot read entry %1 (wrong password?)").arg(name));
             if (n == 0)
                 break;
+            if (n > size - written)
+                return fail(error, QStringLiteral("entry %1 inflates past its size of %2 bytes").arg(name).arg(size));
             if (out.write(buffer.constData(), n) != n)
                 return fail(error, QStringLiteral("cannot write %1").arg(name));
             written += n;

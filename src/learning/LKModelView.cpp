@@ -6,6 +6,7 @@
 #include "PageCommandEngine.h"
 #include "PictureLoader.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,7 +15,10 @@
 #include <QScreen>
 #include <QSequentialAnimationGroup>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 // The platform's default label font is the system font at 17 points.
@@ -47,35 +51,166 @@ QTextOption textOption(Qt::Alignment alignment)
     return o;
 }
 
-// Lays the text out in lines of the given width; returns the height it takes.
-// With a painter, draws it as well, starting at top.
-double layoutText(const QString &text, const QFont &font, double width, double spacing,
-                  Qt::Alignment alignment, QPainter *painter = nullptr, double top = 0)
+// A text laid out from its start in lines of a frame's width (broken anywhere), one
+// below the other with the given spacing, until the lines take more height than the
+// frame has. A long text is laid out in growing pieces from its start, and only until
+// the frame is full: what it costs follows what the frame can hold, not the text's
+// length. A piece's lines lie as the whole text's would, except near the piece's end,
+// so an overflow is only taken from a line that ends well before it.
+class FrameLayout
 {
-    if (text.isEmpty())
-        return 0;
-    QString t = text;
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(t, font);
-    layout.setTextOption(textOption(alignment));
-    layout.beginLayout();
-    double y = 0;
-    bool first = true;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(qMax(0.0, width));
-        if (!first)
-            y += spacing;
-        first = false;
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+public:
+    // firstPiece: how much of the text to lay out first (0: a guess from the font).
+    FrameLayout(const QString &text, const QFont &font, double width, double spacing, Qt::Alignment alignment,
+                double maxHeight, qsizetype firstPiece = 0)
+    {
+        if (text.isEmpty())
+            return;
+        const QTextOption option = textOption(alignment);
+        width = qMax(0.0, width);
+        qsizetype take = firstPiece > 0 ? qMax(firstPiece, kWholeUpTo)
+                                        : guessPiece(text.size(), font, width, spacing, maxHeight);
+        for (;;) {
+            qsizetype end = qMin(take, text.size());
+            if (end < text.size() && text.at(end - 1).isHighSurrogate())
+                ++end;  // never half a character
+            const bool whole = end >= text.size();
+            QString piece = whole ? text : text.left(end);
+            piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            m_layout = std::make_unique<QTextLayout>(piece, font);
+            m_layout->setTextOption(option);
+            m_layout->beginLayout();
+            double y = 0;
+            bool first = true;
+            bool grow = false;
+            m_overflows = false;
+            for (;;) {
+                QTextLine line = m_layout->createLine();
+                if (!line.isValid())
+                    break;
+                line.setLineWidth(width);
+                if (!first)
+                    y += spacing;
+                first = false;
+                line.setPosition(QPointF(0, y));
+                y += line.height();
+                m_used = line.textStart() + line.textLength();
+                if (y > maxHeight) {
+                    if (whole || m_used + kPieceMargin <= piece.size())
+                        m_overflows = true;
+                    else
+                        grow = true;
+                    break;
+                }
+            }
+            m_layout->endLayout();
+            m_height = y;
+            if (whole || m_overflows)
+                return;
+            // The piece fitted (or overflowed only near its end): a longer one, as long
+            // as the frame seems to need, at least twice this one.
+            qsizetype next = take * 2;
+            if (!grow && y > 0 && m_used > 0 && std::isfinite(maxHeight))
+                next = qMax(next, qsizetype(qMin(double(text.size()), m_used * (maxHeight / y) * 1.25)) + kPieceMargin);
+            take = next;
+        }
     }
-    layout.endLayout();
-    if (painter)
-        layout.draw(painter, QPointF(0, top));
-    return y;
+
+    // The height the lines laid out take (above the frame's when the text overflows).
+    double height() const { return m_height; }
+    // Whether the text takes more height than the frame has.
+    bool overflows() const { return m_overflows; }
+    // How many characters the lines laid out hold.
+    qsizetype used() const { return m_used; }
+    void draw(QPainter *painter, double top) const
+    {
+        if (m_layout)
+            m_layout->draw(painter, QPointF(0, top));
+    }
+
+private:
+    static constexpr qsizetype kPieceMargin = 32;
+
+public:
+    static constexpr qsizetype kWholeUpTo = 4096;  // shorter texts are laid out whole at once
+
+private:
+    // The first piece: the whole text when it is short or the frame has no height
+    // limit, else somewhat more than the frame seems to hold.
+    static qsizetype guessPiece(qsizetype size, const QFont &font, double width, double spacing, double maxHeight)
+    {
+        if (size <= kWholeUpTo || !std::isfinite(maxHeight))
+            return size;
+        const QFontMetricsF metrics(font);
+        const double lineHeight = qMax(0.5, metrics.height() + qMax(0.0, spacing));
+        const double perLine = width / qMax(0.1, metrics.height() / 4) + 2;
+        const double lines = maxHeight / lineHeight + 2;
+        const double guess = perLine * lines * 1.25 + kPieceMargin;
+        return guess >= double(size) ? size : qMax(kWholeUpTo, qsizetype(guess));
+    }
+
+    std::unique_ptr<QTextLayout> m_layout;
+    double m_height = 0;
+    bool m_overflows = false;
+    qsizetype m_used = 0;
+};
+
+// The characters of a long text that take room on a line (not blanks, marks, format
+// or control characters, unassigned or private ones, nor halves of surrogate pairs):
+// how many there are, and the few that are narrowest in the font given.
+struct RoomTakers {
+    qsizetype count = 0;
+    QString narrowest;
+};
+RoomTakers roomTakers(const QString &text, const QFont &font)
+{
+    RoomTakers out;
+    std::vector<quint8> seen(0x10000);  // 0 not seen, 1 takes room, 2 takes none
+    QString distinct;
+    for (const QChar c : text) {
+        quint8 &kind = seen[c.unicode()];
+        if (kind == 0) {
+            switch (c.category()) {
+            case QChar::Mark_NonSpacing:
+            case QChar::Mark_Enclosing:
+            case QChar::Other_Format:
+            case QChar::Other_Control:
+            case QChar::Other_Surrogate:
+            case QChar::Other_PrivateUse:
+            case QChar::Other_NotAssigned:
+            case QChar::Separator_Space:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+                kind = 2;
+                break;
+            default:
+                kind = c.isSpace() ? 2 : 1;
+                if (kind == 1)
+                    distinct += c;
+            }
+        }
+        out.count += kind == 1;
+    }
+    // The narrowest few: widths keep their order from size to size, near enough.
+    const QFontMetricsF metrics(font);
+    std::vector<std::pair<double, QChar>> widths;
+    widths.reserve(size_t(distinct.size()));
+    for (const QChar c : std::as_const(distinct))
+        widths.emplace_back(metrics.horizontalAdvance(c), c);
+    const size_t keep = qMin<size_t>(8, widths.size());
+    std::partial_sort(widths.begin(), widths.begin() + keep, widths.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < keep; ++i)
+        out.narrowest += widths[i].second;
+    return out;
+}
+
+// The height a text takes in lines of the given width; once it is known to be more
+// than maxHeight, some height above it.
+double textHeight(const QString &text, const QFont &font, double width, double spacing, Qt::Alignment alignment,
+                  double maxHeight = std::numeric_limits<double>::infinity())
+{
+    return FrameLayout(text, font, width, spacing, alignment, maxHeight).height();
 }
 
 // The height of "hehe" in a font within a width: the same for many texts of a book,
@@ -89,7 +224,7 @@ double measureHehe(const QFont &font, double size, double width, Qt::Alignment a
         return *it;
     if (cache.size() > 512)
         cache.clear();
-    const double h = layoutText(QStringLiteral("hehe"), sized(font, size), width, 0, alignment);
+    const double h = textHeight(QStringLiteral("hehe"), sized(font, size), width, 0, alignment);
     cache.insert(key, h);
     return h;
 }
@@ -107,16 +242,82 @@ LKElementLayer::LKElementLayer(Kind kind, QQuickItem *parent) : QQuickPaintedIte
     setAntialiasing(true);
 }
 
+// The font shrinks by a tenth at a time, from fontPixelSize down to a tenth of a
+// point, until the text fits the frame: the first size of that row at which it fits
+// is searched for, not walked to. A size whose font has no height takes no room (and
+// shows nothing); sizes whose fonts come out the same are laid out once; a frame
+// without width or height shows nothing whatever the size, and gets the last one.
 double LKElementLayer::fittedPixelSize() const
 {
-    if (m_kind != Text || fontPixelSize <= 0)
+    if (m_kind != Text || !(fontPixelSize > 0) || !std::isfinite(fontPixelSize))
         return 0;
-    double size = fontPixelSize;
-    const double h = height();
-    // The font shrinks until the text fits the frame (down to a tenth of a point).
-    while (size > 0.1 && layoutText(text, sized(font, size), width(), lineSpacing, alignment) > h)
-        size *= 0.9;
-    return size;
+    std::vector<double> sizes{fontPixelSize};
+    while (sizes.back() > 0.1)
+        sizes.push_back(sizes.back() * 0.9);
+    const int last = int(sizes.size()) - 1;
+    if (last == 0 || text.isEmpty())
+        return sizes.front();
+    const double w = width(), h = height();
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        return sizes.back();
+
+    // A long text that plainly cannot fit at a size is not laid out at that size: a
+    // line holds no more characters that take room than its width over the narrowest
+    // of them, and the frame no more lines than its height over the font's; twice
+    // each, for what widths the neighbours of a character and the fallback fonts change.
+    const RoomTakers room = text.size() > FrameLayout::kWholeUpTo ? roomTakers(text, sized(font, sizes.front()))
+                                                                  : RoomTakers{};
+    struct Tried {
+        bool fits;
+        double crowding;  // how many times the frame's room the text seems to need (when it does not fit)
+    };
+    QHash<double, Tried> byFont;  // by the size of the font the platform gives
+    double crowding = 1;
+    auto fits = [&](int k) {
+        const QFont f = sized(font, sizes[size_t(k)]);
+        const double given = QFontInfo(f).pointSizeF();
+        auto it = byFont.constFind(given);
+        if (it == byFont.cend()) {
+            Tried t{true, 1};
+            const QFontMetricsF metrics(f);
+            if (metrics.height() > 0) {
+                double narrowest = std::numeric_limits<double>::infinity();
+                for (const QChar c : room.narrowest)
+                    narrowest = qMin(narrowest, metrics.horizontalAdvance(c));
+                const double lines = h / metrics.height() + 1, perLine = w / narrowest + 1;
+                if (room.count > 0 && narrowest > 0 && double(room.count) > 4 * lines * perLine) {
+                    t = {false, double(room.count) / (lines * perLine)};
+                } else {
+                    const qsizetype piece = narrowest > 0 ? qsizetype(qMin(1e12, lines * perLine * 1.25)) : 0;
+                    const FrameLayout layout(text, f, w, lineSpacing, alignment, h, piece);
+                    t.fits = !layout.overflows();
+                    t.crowding = double(text.size()) / double(qMax<qsizetype>(1, layout.used()));
+                }
+            }
+            it = byFont.insert(given, t);
+        }
+        crowding = it->crowding;
+        return it->fits;
+    };
+    // Steps of a tenth that shrink the text's area by the crowding (area goes with size squared).
+    auto stepsFor = [](double c) { return int(std::ceil(std::log(std::sqrt(qMax(1.0, c))) / -std::log(0.9))); };
+
+    if (fits(0))
+        return sizes.front();
+    int lo = 0, hi = last;  // the text does not fit at lo; it fits at hi, or hi is the last size
+    int guess = stepsFor(crowding);
+    for (int round = 0; hi - lo > 1; ++round) {
+        // Two guesses (from the crowding, then next to the first), then halving.
+        const int k = round < 2 && guess > lo && guess < hi ? guess : lo + (hi - lo) / 2;
+        if (fits(k)) {
+            hi = k;
+            guess = k - 1;
+        } else {
+            lo = k;
+            guess = k + qMax(1, stepsFor(crowding));
+        }
+    }
+    return sizes[size_t(hi)];
 }
 
 void LKElementLayer::paint(QPainter *painter)
@@ -145,14 +346,20 @@ void LKElementLayer::paint(QPainter *painter)
             painter->drawImage(bounds, image);  // stretched to fill the frame
         break;
     case Text: {
+        const double w = width(), h = height();
+        if (text.isEmpty() || !(w > 0) || !(h > 0))
+            break;  // nothing to show, or no room to show it
         const double size = fittedPixelSize();
-        if (size <= 0 || text.isEmpty())
+        if (size <= 0)
             break;
         const QFont f = sized(font, size);
+        if (!(QFontMetricsF(f).height() > 0))
+            break;  // too small a font to show anything
         painter->setPen(fillColor);
-        const double used = layoutText(text, f, width(), lineSpacing, alignment);
-        // A label centres its text vertically.
-        layoutText(text, f, width(), lineSpacing, alignment, painter, (height() - used) / 2);
+        const FrameLayout layout(text, f, w, lineSpacing, alignment, h);
+        // A label centres its text vertically; a text that does not fit even at the
+        // smallest size shows the lines the frame holds from its top.
+        layout.draw(painter, layout.overflows() ? 0 : (h - layout.height()) / 2);
         break;
     }
     }
@@ -304,7 +511,8 @@ LKElementItem *LKModelView::descriptionLKView(const LKView &view, LKSqlParserPag
         layer->font = font;
         // Line spacing: (h - h0) / (h0 / h1), h0 the text in the default font, h1 one
         // line ("hehe") in the element's font; none for an empty text, never below 0.
-        const double h0 = layoutText(view.vftext, sized(QFont(), kDefaultFontSize), w, 0, layer->alignment);
+        // (Any h0 above h gives no spacing, so the text is laid out only while it fits.)
+        const double h0 = textHeight(view.vftext, sized(QFont(), kDefaultFontSize), w, 0, layer->alignment, h);
         const double h1 = measureHehe(font, layer->fontPixelSize, w, layer->alignment);
         if (h0 > 0 && h1 > 0)
             layer->lineSpacing = qMax(0.0, finiteOrZero((h - h0) / (h0 / h1)));

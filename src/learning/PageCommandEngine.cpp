@@ -102,6 +102,8 @@ void PageCommandEngine::writeTrace(std::initializer_list<QStringView> parts)
     m_traceLine.resize(size);
     QChar *out = m_traceLine.data();
     for (QStringView part : parts) {
+        if (part.isEmpty())
+            continue;  // an empty view may have no data at all: nothing to copy from
         std::memcpy(static_cast<void *>(out), part.data(), size_t(part.size()) * sizeof(QChar));
         out += part.size();
     }

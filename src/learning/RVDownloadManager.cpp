@@ -268,7 +268,8 @@ bool RVDownloadManager::zipArchiveFile(const QString &path, const std::function<
     else
         destination += QStringLiteral(".unzipped");
     QString error;
-    if (!BookUnpacker::unpack(path, destination, BookStorage::packagePassword().toUtf8(), &error)) {
+    if (!BookUnpacker::unpack(path, destination, BookStorage::packagePassword().toUtf8(), &error,
+                              BookStorage::unpackLimitBytes())) {
         Log::write(QStringLiteral("zipArchiveFile==>error:%1").arg(error));
         return false;
     }
@@ -506,6 +507,13 @@ void RVDownloadWorker::onResponse(bool mayAbort)
     } else {
         return refuse(QStringLiteral("HTTP %1").arg(status), mayAbort);
     }
+    // Only a body framed by its Content-Length is taken. With a Transfer-Encoding that
+    // header does not measure the body, and Qt's HTTP client may never end a chunked
+    // reply whose server closed the connection inside a chunk-size line (no finished,
+    // no error), which would leave the download running for good.
+    if (m_reply->hasRawHeader("Transfer-Encoding"))
+        return refuse(QStringLiteral("Transfer-Encoding %1").arg(QString::fromLatin1(m_reply->rawHeader("Transfer-Encoding"))),
+                      mayAbort);
     bool hasLength = false;
     const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&hasLength);
     if (!hasLength || length < 0)

@@ -1,7 +1,9 @@
 #include "Settings.h"
 #include "Log.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
@@ -39,6 +41,8 @@ bool Settings::loadFile(const QString &path, QString *error)
         return false;
     }
     setValues(doc.object());
+    QMutexLocker lock(&settingsMutex());
+    m_folder = QFileInfo(path).absolutePath();
     return true;
 }
 
@@ -47,6 +51,7 @@ void Settings::setValues(const QJsonObject &values)
     {
         QMutexLocker lock(&settingsMutex());
         m_values = values;
+        m_folder.clear();
     }
     for (const char *key : kSecretKeys) {
         const QString v = values.value(QLatin1String(key)).toString();
@@ -88,6 +93,15 @@ int Settings::integer(const QString &key, int fallback) const
 {
     const QJsonValue v = value(key);
     return v.isDouble() ? v.toInt(fallback) : fallback;
+}
+
+QString Settings::path(const QString &key) const
+{
+    const QString p = text(key);
+    if (p.isEmpty())
+        return {};
+    QMutexLocker lock(&settingsMutex());
+    return QDir::cleanPath(QDir(m_folder.isEmpty() ? QDir::currentPath() : m_folder).absoluteFilePath(p));
 }
 
 QString Settings::configPathFromArguments(const QStringList &arguments)

@@ -20,6 +20,10 @@ public:
     QString text(const QString &key, const QString &fallback = {}) const;
     QStringList textList(const QString &key) const;
     int integer(const QString &key, int fallback = 0) const;
+    // A file or folder setting: a relative path is taken from the folder of the
+    // settings file (from the working folder when the values were set directly);
+    // empty when the setting is absent or empty.
+    QString path(const QString &key) const;
 
     // Well-known keys.
     QString serverUrl() const { return text(QStringLiteral("serverUrl")); }
@@ -30,4 +34,5 @@ public:
 
 private:
     QJsonObject m_values;
+    QString m_folder;  // of the settings file
 };

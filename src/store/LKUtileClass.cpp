@@ -93,6 +93,25 @@ std::optional<QString> compositionLookup(const QString &key, const QString &id)
     return JsonValue::textForm(*name);
 }
 
+// The moments a date label can show, from the first of 0001-01-01 to the last of
+// 9999-12-31 in the device's zone, in milliseconds since 1970. Times outside them
+// (before year 1, beyond year 9999, or beyond what a 64-bit count of milliseconds
+// holds) are clamped to them before converting.
+double clampedLabelMs(double t)
+{
+    const double ms = std::floor(t * 1000);
+    // Two days inside the range hold in every zone, without asking the zone.
+    constexpr double kLow = -62'135'596'800'000.0 + 2 * 86'400'000.0;   // 0001-01-03 00:00 UTC
+    constexpr double kHigh = 253'402'300'800'000.0 - 2 * 86'400'000.0;  // 9999-12-30 00:00 UTC
+    if (ms >= kLow && ms <= kHigh)
+        return ms;
+    if (std::isnan(ms))
+        return 0;
+    const double first = double(QDate(1, 1, 1).startOfDay(Qt::LocalTime).toMSecsSinceEpoch());
+    const double last = double(QDate(9999, 12, 31).endOfDay(Qt::LocalTime).toMSecsSinceEpoch());
+    return std::clamp(ms, first, last);
+}
+
 // "%f" without its point and decimals: the whole part as the platform writes it.
 QString wholePart(double value)
 {
@@ -354,7 +373,7 @@ QString LKUtileClass::formateString(const QJsonValue &seconds)
             QString text;
         };
         thread_local Day last;
-        const qint64 ms = qint64(std::floor(t * 1000));
+        const qint64 ms = qint64(clampedLabelMs(t));
         const qint64 nowMs = Platform::clock().nowMs();
         if (ms < last.startMs || ms >= last.endMs || nowMs < last.madeAtMs || nowMs - last.madeAtMs > 60000) {
             const QDateTime date = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);

@@ -223,6 +223,14 @@ QImage PictureLoader::pictureNow(const QUrl &url)
     return image;
 }
 
+QImage PictureLoader::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decode(&file, {});
+}
+
 void PictureLoader::forget(const QUrl &url)
 {
     const QString address = url.toString(QUrl::FullyEncoded);

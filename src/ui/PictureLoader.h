@@ -66,6 +66,10 @@ public:
     // A local picture (file:, qrc:) at full size at once: from memory, else
     // decoded on this thread and kept. Null for a remote address not in memory.
     QImage pictureNow(const QUrl &url);
+    // A picture file read whole, turned as its orientation (EXIF) says, the
+    // way the loader decodes; kept nowhere. What the pickers hand over. A null
+    // picture when the file cannot be read or holds no picture.
+    static QImage readFile(const QString &path);
     // Drops url's pictures from memory (its bytes on disk stay; loads under
     // way still hand theirs over and keep them).
     void forget(const QUrl &url);

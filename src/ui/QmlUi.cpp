@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "QmlAlertPresenter.h"
+#include "StatusBarMessageView.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -111,6 +112,7 @@ QQuickWindow *QmlUi::createWindow(Window *window)
     QObject *object = c->createWithInitialProperties({
         {QStringLiteral("app"), QVariant::fromValue<QObject *>(window)},
         {QStringLiteral("alertPresenter"), QVariant::fromValue<QObject *>(m_alerts.data())},
+        {QStringLiteral("statusBarMessage"), QVariant::fromValue<QObject *>(StatusBarMessageView::shared())},
     });
     auto *quick = qobject_cast<QQuickWindow *>(object);
     if (!quick) {

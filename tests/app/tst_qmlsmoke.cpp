@@ -3,6 +3,7 @@
 #include "AllScreens.h"
 #include "LKTabBarController.h"
 #include "LKUtileClass.h"
+#include "LKWebView.h"
 #include "LocalKits.h"
 #include "NavigationController.h"
 #include "Platform.h"
@@ -28,7 +29,7 @@ void catchQmlMessages(QtMsgType type, const QMessageLogContext &context, const Q
     const bool fromQml = category.startsWith("qml") || category.startsWith("js") || category.startsWith("qt.qml")
         || QString::fromLatin1(context.file ? context.file : "").endsWith(".qml") || message.contains(".qml")
         || message.contains("QML ");
-    if (type >= QtWarningMsg && fromQml)
+    if (type >= QtWarningMsg && fromQml && !LKWebView::isWebEngineRegistrationNotice(message))
         g_qmlProblems << message;
     if (g_previous)
         g_previous(type, context, message);
@@ -56,6 +57,10 @@ class TestQmlSmoke : public QObject
     std::shared_ptr<QmlAlertPresenter> alerts;
     std::shared_ptr<QmlUi> ui;
     std::unique_ptr<Window> window;
+
+public:
+    // Before the application object, as the application does (web views).
+    static void initMain() { LKWebView::initializeBeforeApplication(); }
 
 private slots:
     void initTestCase()

@@ -482,6 +482,10 @@ private slots:
         QTest::newRow("cut after 700 bytes") << "cut" << qint64(0) << qint64(700);
         QTest::newRow("cut resumed") << "cut" << qint64(400) << qint64(700);
         QTest::newRow("206 from the wrong offset") << "wrongrange" << qint64(400) << qint64(400);
+        // Chunked with a Content-Length as well, its body one chunk-size line that the
+        // server's close cuts off: the network layer never ends such a reply by itself.
+        QTest::newRow("chunked with a length") << "chunked" << qint64(0) << qint64(0);
+        QTest::newRow("chunked with a length, resumed") << "chunked" << qint64(400) << qint64(400);
     }
     void badAnswersEndInStateThree()
     {
@@ -507,6 +511,11 @@ private slots:
                 reply.status = 206;
                 reply.headers.append({"Content-Range", "bytes 0-" + QByteArray::number(content.size() - 1) + "/"
                                                            + QByteArray::number(content.size())});
+            }
+            if (kind == "chunked") {
+                reply.body = QByteArray(reply.body.size(), 'f');
+                reply.headers.append({QByteArray("Transfer-Encoding"), QByteArray("chunked")});
+                reply.cutAfterBytes = reply.body.size();
             }
             return reply;
         });
@@ -549,6 +558,15 @@ private slots:
         // The link is the package's only odd entry: nothing else would refuse it.
         QTest::newRow("symbolic link") << "symlink" << exactly("refused entry link");
         QTest::newRow("not a zip file") << "garbage" << "not a zip file";
+        // A small package of many zeros, past the setting's ceiling (1 MB here).
+        QTest::newRow("unpacks past the ceiling") << "ceiling"
+                                                  << "would unpack to [0-9]+ bytes, more than the limit of 1048576$";
+        // An entry that says it holds a petabyte, past any disk's free space.
+        QTest::newRow("unpacks past the free space") << "free"
+                                                     << "would unpack to 1125899906842626 bytes, more than the [0-9]+ bytes free$";
+        // An entry that holds more than it states: the reading stops at the stated size.
+        QTest::newRow("entry holds more than it states") << "understated"
+                                                         << "entry 42\\.dd (does not check|inflates past its size of 100 bytes)";
     }
     void badPackagesEndInStateThree()
     {
@@ -558,7 +576,13 @@ private slots:
         QVERIFY(QDir().mkpath(root + "/outside"));
         BookPackageBuilder b = BookPackageBuilder::standard(kPartid, salt(), password());
         QByteArray bad;
-        if (kind == "password") {
+        if (kind == "ceiling") {
+            Settings::instance().set("bookUnpackLimitMB", 1);
+            b.addEntry(QStringLiteral("zeros"), QByteArray(2 * 1024 * 1024, '\0'));
+        } else if (kind == "free") {
+            Settings::instance().set("bookUnpackLimitMB", 2e9);
+            b.addEntry(QStringLiteral("huge"), QByteArray(1000, 'h'));
+        } else if (kind == "password") {
             b.password = QStringLiteral("not-the-password");
         } else if (kind == "parent") {
             b.addEntry(QStringLiteral("../evil.txt"), "evil");
@@ -575,6 +599,10 @@ private slots:
             bad.chop(bad.size() / 3);
         if (kind == "garbage")
             bad = QByteArray(5000, 'g');
+        if (kind == "free")
+            bad = BookPackageBuilder::storedZip({{kPartid + ".dd", "db"}, {"huge", QByteArray(1000, 'h'), qint64(1) << 50}});
+        if (kind == "understated")
+            bad = BookPackageBuilder::storedZip({{kPartid + ".dd", QByteArray(5000, 'd'), 100}});
         QVERIFY(!bad.isEmpty());
         const QStringList outsideBefore = filesOutsideBooks();
 

@@ -17,6 +17,7 @@
 #include "LKgradesubjectView.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
+#include "PhotoBrowser.h"
 #include "ShellScreens.h"
 #include "Storyboard.h"
 #include "TabBarController.h"
@@ -507,7 +508,8 @@ private slots:
     }
 
     // A row opens the question's detail with its id, the post button the
-    // composer, an avatar the asker's page with the tab bar hidden.
+    // composer, an avatar the asker's page with the tab bar hidden, a
+    // thumbnail the photo browser over its one picture.
     void screensOpened()
     {
         ScreenHarness h;
@@ -536,6 +538,16 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->userid, QString("1002"));
         QVERIFY(page->hidesBottomBarWhenPushed());
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
+
+        screen->touchImageVIew(1);  // no picture
+        QVERIFY(!screen->presentedViewController());
+        screen->touchImageVIew(0);
+        auto *browser = qobject_cast<PhotoBrowser *>(screen->presentedViewController());
+        QVERIFY(browser);
+        QCOMPARE(browser->count(), 1);
+        QCOMPARE(browser->currentIndex(), 0);
     }
 
     // The pupil's taps in the window: the exchange tab's entry opens the list,

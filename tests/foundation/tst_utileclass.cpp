@@ -12,7 +12,9 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace {
 QByteArray fileBytes(const UserDefaults &d)
@@ -372,6 +374,39 @@ private slots:
         env->clock->setNowMs(qint64(now * 1000));
         const QJsonValue value = relative ? QJsonValue(now - ago.toDouble()) : ago;
         QCOMPARE(LKUtileClass::formateString(value), text);
+    }
+
+    // Times no date can show read as the nearest date the label can show; unreadable
+    // ones as 0. (Below about -9.2e15 s the milliseconds do not fit 64 bits at all.)
+    void relativeTimeOfExtremeTimes_data()
+    {
+        QTest::addColumn<QJsonValue>("time");
+        QTest::addColumn<QString>("text");
+        const QString first = "0001年01月01日";
+        QTest::newRow("-1e16 s") << QJsonValue(-1e16) << first;
+        QTest::newRow("-9.3e15 s, just past 64-bit milliseconds") << QJsonValue(-9.3e15) << first;
+        QTest::newRow("-9.2e15 s, year -291 million") << QJsonValue(-9.2e15) << first;
+        QTest::newRow("-1e12 s, year -29720") << QJsonValue(-1e12) << first;
+        QTest::newRow("-1e300 s") << QJsonValue(-1e300) << first;
+        QTest::newRow("lowest double") << QJsonValue(std::numeric_limits<double>::lowest()) << first;
+        QTest::newRow("text -1e16") << QJsonValue("-1e16") << first;
+        QTest::newRow("noon of 0001-01-01 UTC") << QJsonValue(-62135596800.0 + 43200) << first;
+        QTest::newRow("noon of 0001-12-31 UTC") << QJsonValue(-62104060800.0 - 43200) << "0001年12月31日";
+        QTest::newRow("1e16 s: far in the future") << QJsonValue(1e16) << "刚刚";
+        QTest::newRow("highest double") << QJsonValue(std::numeric_limits<double>::max()) << "刚刚";
+        QTest::newRow("NaN") << QJsonValue(std::numeric_limits<double>::quiet_NaN()) << "1970年01月01日";
+        QTest::newRow("infinity") << QJsonValue(std::numeric_limits<double>::infinity()) << "1970年01月01日";
+        QTest::newRow("-infinity") << QJsonValue(-std::numeric_limits<double>::infinity()) << "1970年01月01日";
+        QTest::newRow("text 1e400") << QJsonValue("-1e400") << "1970年01月01日";
+    }
+    void relativeTimeOfExtremeTimes()
+    {
+        QFETCH(QJsonValue, time);
+        QFETCH(QString, text);
+        env->clock->setNowMs(qint64(1'700'000'000) * 1000);
+        QCOMPARE(LKUtileClass::formateString(time), text);
+        // Once more, when the last day's text is kept.
+        QCOMPARE(LKUtileClass::formateString(time), text);
     }
 
     void sizeText_data()

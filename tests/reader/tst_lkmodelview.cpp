@@ -7,7 +7,9 @@
 #include "TestEnvironment.h"
 
 #include <QAbstractAnimation>
+#include <QPainter>
 #include <QQuickWindow>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -85,6 +87,83 @@ BookPackageBuilder fixtureBook(const QString &salt)
     b.elements = {shape, text, hiddenChild, picture, faint, shortScript, none, noneChild, plainText, negative};
     b.addMedia(QStringLiteral("7"), BookPackageBuilder::picture(20, 10, QColor(0, 0, 255)));
     return b;
+}
+
+// Text fitting as it was first written, kept as the reference: the font shrinks by a
+// tenth at a time down to a tenth of a point, the whole text laid out at every step.
+QFont referenceFont(QFont font, double points)
+{
+    font.setPointSizeF(qMax(0.01, points) * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    return font;
+}
+double referenceLayout(const QString &text, const QFont &font, double width, double spacing, Qt::Alignment alignment,
+                       QPainter *painter = nullptr, double top = 0)
+{
+    if (text.isEmpty())
+        return 0;
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(t, font);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    bool first = true;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(qMax(0.0, width));
+        if (!first)
+            y += spacing;
+        first = false;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    if (painter)
+        layout.draw(painter, QPointF(0, top));
+    return y;
+}
+double referenceFit(const LKElementLayer &l)
+{
+    if (l.fontPixelSize <= 0)
+        return 0;
+    double size = l.fontPixelSize;
+    while (size > 0.1 && referenceLayout(l.text, referenceFont(l.font, size), l.width(), l.lineSpacing, l.alignment) > l.height())
+        size *= 0.9;
+    return size;
+}
+QImage referencePaint(const LKElementLayer &l)
+{
+    QImage image(qCeil(l.width()), qCeil(l.height()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const double size = referenceFit(l);
+    if (size > 0 && !l.text.isEmpty()) {
+        const QFont f = referenceFont(l.font, size);
+        painter.setPen(l.fillColor);
+        const double used = referenceLayout(l.text, f, l.width(), l.lineSpacing, l.alignment);
+        referenceLayout(l.text, f, l.width(), l.lineSpacing, l.alignment, &painter, (l.height() - used) / 2);
+    }
+    return image;
+}
+QImage painted(LKElementLayer &l)
+{
+    QImage image(qCeil(l.width()), qCeil(l.height()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    l.paint(&painter);
+    return image;
+}
+QString repeated(const QString &text, int length)
+{
+    QString out;
+    while (out.size() < length)
+        out += text;
+    out.truncate(length);
+    return out;
 }
 }
 
@@ -207,6 +286,58 @@ private slots:
         // A negative size draws no text.
         QCOMPARE(item(10)->layer()->fontPixelSize, 0.0);
         QCOMPARE(item(10)->layer()->fittedPixelSize(), 0.0);
+    }
+
+    // Every ordinary text element gets the size and the drawing that shrinking step
+    // by step gave, however many steps it takes.
+    void textFittingAsBefore_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("vwidth");
+        QTest::addColumn<int>("vheight");
+        QTest::addColumn<int>("vswidth");
+        QTest::addColumn<int>("vetype");  // 7: the default font
+        QTest::addColumn<int>("vstype");
+        const QString poem = QStringLiteral("春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。");
+        const QString words = QStringLiteral("Spring sleep, unaware of dawn; everywhere birds are singing. ");
+        QTest::newRow("fits at once") << QStringLiteral("春眠不觉晓") << 500 << 100 << 33 << 1 << 1;
+        QTest::newRow("two steps") << poem.left(12) << 400 << 60 << 40 << 0 << 0;
+        QTest::newRow("seven steps") << poem << 300 << 80 << 50 << 0 << 0;
+        QTest::newRow("thirty steps from a large font") << poem << 200 << 60 << 400 << 2 << 2;
+        QTest::newRow("the default font") << poem + poem << 300 << 60 << 0 << 7 << 5;
+        QTest::newRow("latin words, centred") << words + words << 500 << 100 << 40 << 3 << 1;
+        QTest::newRow("line breaks, underlined") << poem.left(12) + "\n" + poem.mid(12) + "\n\n" << 300 << 100 << 40 << 4 << 2;
+        QTest::newRow("spacing from a tall frame") << poem.left(10) << 600 << 900 << 30 << 0 << 0;
+        QTest::newRow("emoji and marks") << QStringLiteral("a\u0301e\u0301 😀😀 春 \u202Ertl\u202C 花") << 150 << 40 << 60 << 0 << 0;
+        QTest::newRow("tiny frame") << poem.left(5) << 20 << 20 << 40 << 0 << 0;
+        QTest::newRow("1000 characters") << repeated(poem, 1000) << 900 << 700 << 33 << 0 << 0;
+        QTest::newRow("20000 characters, laid out in pieces") << repeated(poem + words, 20000) << 1000 << 1000 << 33 << 0 << 0;
+        QTest::newRow("5000 characters that fit") << repeated(words, 5000) << 1000 << 2800 << 6 << 0 << 0;
+        QTest::newRow("empty") << QString() << 500 << 100 << 33 << 0 << 0;
+    }
+    void textFittingAsBefore()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, vwidth);
+        QFETCH(int, vheight);
+        QFETCH(int, vswidth);
+        QFETCH(int, vetype);
+        QFETCH(int, vstype);
+        LKView v;
+        v.viewId = 98;
+        v.vtype = 3;
+        v.vwidth = vwidth;
+        v.vheight = vheight;
+        v.vswidth = vswidth;
+        v.vetype = vetype;
+        v.vstype = vstype;
+        v.vfcolor = QStringLiteral("FF204060");
+        v.vftext = text;
+        std::unique_ptr<LKElementItem> item(LKModelView::descriptionLKView(v, *parser, nullptr));
+        LKElementLayer &layer = *item->layer();
+        QCOMPARE(layer.fittedPixelSize(), referenceFit(layer));
+        const QImage expected = referencePaint(layer);
+        QCOMPARE(painted(layer), expected);
     }
 
     void fontStyles_data()

@@ -258,6 +258,77 @@ bool BookPackageBuilder::writeFolder(const QString &folder, QString *error) cons
     return true;
 }
 
+QByteArray BookPackageBuilder::storedZip(const QList<StoredEntry> &entries)
+{
+    QByteArray out, directory;
+    auto put16 = [](QByteArray &b, quint32 v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto put32 = [&](QByteArray &b, quint32 v) {
+        put16(b, v & 0xFFFF);
+        put16(b, v >> 16);
+    };
+    auto put64 = [&](QByteArray &b, quint64 v) {
+        put32(b, quint32(v & 0xFFFFFFFFu));
+        put32(b, quint32(v >> 32));
+    };
+    for (const StoredEntry &e : entries) {
+        const QByteArray name = e.name.toUtf8();
+        const quint64 stated = e.statedSize < 0 ? quint64(e.data.size()) : quint64(e.statedSize);
+        const bool zip64 = stated >= 0xFFFFFFFFu;
+        const quint32 crc = crc32(0, reinterpret_cast<const Bytef *>(e.data.constData()), uInt(e.data.size()));
+        QByteArray extra;
+        if (zip64) {
+            put16(extra, 0x0001);
+            put16(extra, 16);
+            put64(extra, stated);
+            put64(extra, quint64(e.data.size()));
+        }
+        const quint32 offset = quint32(out.size());
+        // Local header, name, extra field, the bytes.
+        put32(out, 0x04034b50);
+        put16(out, zip64 ? 45 : 20);
+        put16(out, 0);       // flags
+        put16(out, 0);       // stored
+        put16(out, 0);       // time
+        put16(out, 0x21);    // 1980-01-01
+        put32(out, crc);
+        put32(out, zip64 ? 0xFFFFFFFFu : quint32(e.data.size()));
+        put32(out, zip64 ? 0xFFFFFFFFu : quint32(stated));
+        put16(out, quint32(name.size()));
+        put16(out, quint32(extra.size()));
+        out += name + extra + e.data;
+        // Its directory entry.
+        put32(directory, 0x02014b50);
+        put16(directory, 0x031E);  // made on Unix
+        put16(directory, zip64 ? 45 : 20);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0x21);
+        put32(directory, crc);
+        put32(directory, zip64 ? 0xFFFFFFFFu : quint32(e.data.size()));
+        put32(directory, zip64 ? 0xFFFFFFFFu : quint32(stated));
+        put16(directory, quint32(name.size()));
+        put16(directory, quint32(extra.size()));
+        put16(directory, 0);  // comment
+        put16(directory, 0);  // disk
+        put16(directory, 0);  // internal attributes
+        put32(directory, 0100644u << 16);
+        put32(directory, offset);
+        directory += name + extra;
+    }
+    const quint32 directoryOffset = quint32(out.size());
+    out += directory;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint32(entries.size()));
+    put16(out, quint32(entries.size()));
+    put32(out, quint32(directory.size()));
+    put32(out, directoryOffset);
+    put16(out, 0);
+    return out;
+}
+
 QByteArray BookPackageBuilder::package(const QString &workFolder) const
 {
     QDir().mkpath(workFolder);

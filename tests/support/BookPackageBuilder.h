@@ -70,6 +70,16 @@ public:
     // The package's bytes (made in workFolder).
     QByteArray package(const QString &workFolder) const;
 
+    // A zip file written byte by byte, for packages no zip tool writes: its entries are
+    // stored (neither compressed nor encrypted), and its directory states for each the
+    // size given (-1: the size it holds; 4 GiB or more: in a zip64 field).
+    struct StoredEntry {
+        QString name;
+        QByteArray data;
+        qint64 statedSize = -1;
+    };
+    static QByteArray storedZip(const QList<StoredEntry> &entries);
+
     static QString mediaFileName(const QString &mediaId, const QString &salt, const QString &partid);
     static QByteArray picture(int width, int height, const QColor &color);  // PNG
     static QByteArray noisyPicture(int width, int height, quint32 seed);     // PNG that hardly compresses

@@ -2,6 +2,7 @@
 
 #include "AllScreens.h"
 #include "LKListModel.h"
+#include "LKWebView.h"
 #include "NavigationController.h"
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
@@ -16,6 +17,16 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QtTest>
+
+namespace {
+// A screen test makes its application object (QTEST_MAIN) as the application
+// does: after what web views need. This runs before main().
+void initializeBeforeTheApplication()
+{
+    LKWebView::initializeBeforeApplication();
+}
+Q_CONSTRUCTOR_FUNCTION(initializeBeforeTheApplication)
+}
 
 ScreenHarness::ScreenHarness(const QJsonObject &settings)
 {
@@ -49,7 +60,8 @@ ScreenHarness::~ScreenHarness()
 
 void ScreenHarness::failOnQmlWarnings()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("\\.qml|QML"), QRegularExpression::CaseInsensitiveOption));
+    QTest::failOnWarning(QRegularExpression(LKWebView::exceptWebEngineRegistrationNotices(QStringLiteral("\\.qml|QML")),
+                                            QRegularExpression::CaseInsensitiveOption));
 }
 
 const SampleAnswers &ScreenHarness::samples()

@@ -2,11 +2,16 @@
 
 #include "BookStorage.h"
 #include "BookUnpacker.h"
+#include "ChatBubblesDemo.h"
 #include "ContentViewController.h"
+#include "ImagePickerControllers.h"
 #include "LKModels.h"
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
+#include "WebViewDemo.h"
+#include "ScreenViews.h"
+#include "Storyboard.h"
 #include "Window.h"
 
 #include <QFile>
@@ -80,6 +85,26 @@ QList<TourScreen> tourScreens()
                 page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
             }),
 
+        // The web view's demonstration: grabbed once its page has loaded.
+        TourScreen(QStringLiteral("WebViewDemoViewController")).readyWhen([](ViewController *vc) {
+            auto *demo = qobject_cast<WebViewDemoViewController *>(vc);
+            return demo && demo->isLoaded();
+        }),
+        // The demonstration screens (registerDemonstrationScreens), presented
+        // over everything as the pickers and the browser are; the chooser with
+        // two pictures chosen.
+        TourScreen(QStringLiteral("PhotoLibraryPickerController"))
+            .presented()
+            .configuredBy([](ViewController *vc, TourContext &) {
+                auto *chooser = qobject_cast<PhotoLibraryPickerController *>(vc);
+                chooser->tapPicture(1);
+                chooser->tapPicture(4);
+            }),
+        TourScreen(QStringLiteral("PhotoBrowser")).presented(),
+        // The chat bubbles with the sample server's pictures.
+        TourScreen(QStringLiteral("ChatBubblesDemo")).configuredBy([](ViewController *vc, TourContext &context) {
+            qobject_cast<ChatBubblesDemo *>(vc)->fill(context.serverBase);
+        }),
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),

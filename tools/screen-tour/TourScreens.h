@@ -43,6 +43,9 @@ struct TourScreen {
     // An empty screen by design: its own area may be drawn in one colour
     // (the window around it still may not).
     TourScreen &emptyByDesign() { mayBeEmpty = true; return *this; }
+    // A screen that shows something only after a while (a web page loading):
+    // grabbed once this says it is ready (or after 30 s, which fails).
+    TourScreen &readyWhen(std::function<bool(ViewController *)> f) { ready = std::move(f); return *this; }
 
     QString identifier;
     QVariantMap properties;
@@ -50,11 +53,14 @@ struct TourScreen {
     std::function<void(ViewController *, TourContext &)> configure;
     Show show = Show::Auto;
     bool mayBeEmpty = false;
+    std::function<bool(ViewController *)> ready;
 };
 
 // The screens that need more than the default, by identifier.
 QList<TourScreen> tourScreens();
 
 // Registers the tour's demonstration screens (pieces that no screen of the
-// application shows yet) with the storyboard "Main", after the libraries' screens.
-void registerDemonstrationScreens();
+// application shows yet) with the storyboard "Main", after the libraries'
+// screens (DemoScreens.cpp). Called once the sample server answers: the
+// demonstrations show the sample pictures.
+void registerDemonstrationScreens(const TourContext &context);

@@ -21,6 +21,7 @@
 #include "Clock.h"
 #include "CredentialStore.h"
 #include "LKTabBarController.h"
+#include "LKWebView.h"
 #include "NavigationController.h"
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
@@ -63,7 +64,7 @@ void catchQmlMessages(QtMsgType type, const QMessageLogContext &context, const Q
         || category.startsWith(QLatin1String("qt.qml"))
         || QString::fromLatin1(context.file ? context.file : "").endsWith(QLatin1String(".qml"))
         || message.contains(QLatin1String(".qml")) || message.contains(QLatin1String("QML "));
-    if (type >= QtWarningMsg && fromQml)
+    if (type >= QtWarningMsg && fromQml && !LKWebView::isWebEngineRegistrationNotice(message))
         g_qmlProblems << message;
     if (g_previousHandler)
         g_previousHandler(type, context, message);
@@ -362,6 +363,8 @@ void Tour::showScreen(const QString &identifier)
     }
 
     QPointer<ViewController> shown(screen);
+    if (entry.ready && !waitFor([&] { return shown && entry.ready(shown); }, 30000))
+        fail(identifier, QStringLiteral("not ready after 30 s"));
     bool settled = false;
     const QImage frame = settledGrab(w, &settled);
     if (!settled)
@@ -516,6 +519,7 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(homeDir.filePath(QStringLiteral("data"))));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(homeDir.filePath(QStringLiteral("runtime"))));
 
+    LKWebView::initializeBeforeApplication();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Kwendalor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kwendalor"));
@@ -565,7 +569,7 @@ int main(int argc, char **argv)
     auto ui = std::make_shared<QmlUi>(alerts.get());
     ScreenViews::setFactory(ui);
     registerAllScreens();
-    registerDemonstrationScreens();
+    registerDemonstrationScreens(context);
 
     QStringList failures;
     int pictures = 0;

@@ -2,6 +2,7 @@
 
 #include "JsonValue.h"
 #include "LKUtileClass.h"
+#include "PhotoBrowser.h"
 
 #include <QGuiApplication>
 #include <QTextLayout>
@@ -99,4 +100,11 @@ const LKListModelOf<LKAsk>::Roles &LKJiaoliuTableViewCell1::roles()
         {"image", [text](const LKAsk &a) { return text(a.image); }},
     };
     return table;
+}
+
+void LKJiaoliuTableViewCell1::touchImageVIew(const LKAsk &ask, ViewController *from)
+{
+    if (!hasThumbnail(ask))
+        return;
+    PhotoBrowser::show({{QUrl(JsonValue::textForm(ask.image)), QUrl(JsonValue::textForm(ask.image_min))}}, 0, from);
 }

@@ -7,6 +7,8 @@
 #include <QString>
 
 // Who hears of a tap on a question cell's avatar (the question list, the exchange feed).
+class ViewController;
+
 class LKJiaoliuTableViewCell1Delegate
 {
 public:
@@ -51,4 +53,7 @@ public:
     // thumbnail, hasThumbnail, image.
     static const LKListModelOf<LKAsk>::Roles &roles();
 
+    // A tap on the thumbnail: the question's full picture (`image`) in the
+    // photo browser over everything, the thumbnail standing in while it loads.
+    static void touchImageVIew(const LKAsk &ask, ViewController *from);
 };

@@ -122,6 +122,12 @@ void LKWendaTableViewController::prepareForSegue(StoryboardSegue &segue, QObject
         segue.destination->setProperty("askid", JsonValue::textForm(m_segueAsk->askid));
 }
 
+void LKWendaTableViewController::touchImageVIew(int row)
+{
+    if (const std::shared_ptr<LKAsk> ask = asklist()->at(row))
+        LKJiaoliuTableViewCell1::touchImageVIew(*ask, this);
+}
+
 void LKWendaTableViewController::touchedUserheaderImageWithUserid(const QString &userid)
 {
     ViewController *page = Storyboard::main().instantiate(QStringLiteral("LKFourthTableViewController"),

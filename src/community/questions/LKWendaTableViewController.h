@@ -49,6 +49,8 @@ public:
     Q_INVOKABLE void rightBarbuttonitemClicked();
     // A tap on the question of row.
     Q_INVOKABLE void didSelectRowAtIndexPath(int row);
+    // A tap on the thumbnail of row.
+    Q_INVOKABLE void touchImageVIew(int row);
     // A tap on a cell's avatar.
     Q_INVOKABLE void touchedUserheaderImageWithUserid(const QString &userid) override;
     // The observer of "sendgradesubjectto" and "lkbuttonselected".

@@ -1,5 +1,6 @@
 #include "LKgradesubjectView.h"
 
+#include "JsonValue.h"
 #include "LKUtileClass.h"
 #include "NotificationCenter.h"
 #include "ViewController.h"
@@ -16,6 +17,17 @@ QJsonArray entries(const QString &firstName, const std::optional<QJsonArray> &lo
             if (v.isObject())
                 out.append(v);
     return out;
+}
+
+OverlayMenu::Section section(const QString &title, const QJsonArray &entries)
+{
+    OverlayMenu::Section s{title, {}};
+    for (const QJsonValue &v : entries) {
+        const QJsonObject o = v.toObject();
+        s.entries.append({JsonValue::textForm(o.value(QStringLiteral("id"))),
+                          JsonValue::textForm(o.value(QStringLiteral("name")))});
+    }
+    return s;
 }
 }
 
@@ -36,8 +48,15 @@ LKgradesubjectView::LKgradesubjectView()
     : m_grades(entries(QStringLiteral("全年级"), LKUtileClass::gradeDic())),
       m_subjects(entries(QStringLiteral("全科目"), LKUtileClass::subjectDic())),
       m_grade(m_grades.first().toObject()),
-      m_subject(m_subjects.first().toObject())
+      m_subject(m_subjects.first().toObject()),
+      m_menu(new OverlayMenu(this))
 {
+    m_menu->setSections({section(QStringLiteral("年级"), m_grades), section(QStringLiteral("科目"), m_subjects)});
+    m_menu->setClosesOnChoice(false);
+    highlightsChanged();
+    connect(m_menu, &OverlayMenu::openChanged, this, &LKgradesubjectView::shownChanged);
+    connect(m_menu, &OverlayMenu::chosen, this, &LKgradesubjectView::didSelectItemAtIndexPath);
+    connect(m_menu, &OverlayMenu::dismissed, this, &LKgradesubjectView::tapedFullView);
 }
 
 bool LKgradesubjectView::isHighlighted(int section, int row) const
@@ -50,14 +69,14 @@ void LKgradesubjectView::showinView(ViewController *view)
     m_covered = view;
     m_defaultIndex1 = m_indexpath1;
     m_defaultIndex2 = m_indexpath2;
-    setShown(true);
-    emit highlightChanged();  // the chips are drawn afresh
+    highlightsChanged();  // the chips are drawn afresh
+    m_menu->show();
 }
 
 void LKgradesubjectView::hide()
 {
     m_covered = nullptr;
-    setShown(false);
+    m_menu->hide();
 }
 
 void LKgradesubjectView::didSelectItemAtIndexPath(int section, int row)
@@ -75,7 +94,7 @@ void LKgradesubjectView::didSelectItemAtIndexPath(int section, int row)
         m_indexpath2 = tapped;
         m_subject = entry;
     }
-    emit highlightChanged();
+    highlightsChanged();
 }
 
 void LKgradesubjectView::suresendTo()
@@ -91,7 +110,7 @@ void LKgradesubjectView::tapedFullView()
     m_indexpath2 = m_defaultIndex2;
     m_grade = entryAt(0, m_indexpath1.row);
     m_subject = entryAt(1, m_indexpath2.row);
-    emit highlightChanged();
+    highlightsChanged();
     NotificationCenter::defaultCenter().post(QStringLiteral("lkbuttonselected"));
     hide();
 }
@@ -104,10 +123,9 @@ QJsonObject LKgradesubjectView::entryAt(int section, int row) const
     return list.at(row).toObject();
 }
 
-void LKgradesubjectView::setShown(bool shown)
+void LKgradesubjectView::highlightsChanged()
 {
-    if (m_shown == shown)
-        return;
-    m_shown = shown;
-    emit shownChanged();
+    m_menu->setChosenIndex(0, m_indexpath1.row);
+    m_menu->setChosenIndex(1, m_indexpath2.row);
+    emit highlightChanged();
 }

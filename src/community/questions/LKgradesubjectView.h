@@ -1,4 +1,6 @@
 #pragma once
+#include "OverlayMenu.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -22,14 +24,17 @@ class ViewController;
 // and hides the picker. Hiding it any other way keeps the choice, which the
 // question list's next refresh uses.
 //
-// The view is LKgradesubjectViewView.qml (a popup over the window below the
-// navigation bar), open while `shown`.
+// Its overlay menu (`menu`) is open while the picker is shown and holds the
+// two sections with the highlighted chip of each; its view is
+// LKgradesubjectViewView.qml (an OverlayMenuPopup below the navigation bar),
+// whose dimmed area is the menu's: a tap there is tapedFullView.
 class LKgradesubjectView : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("one picker: LKgradesubjectView::sharegradesubjectView()")
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
+    Q_PROPERTY(OverlayMenu *menu READ menu CONSTANT)
     // [{id, name}, ...] of each section.
     Q_PROPERTY(QVariantList grades READ gradesForView CONSTANT)
     Q_PROPERTY(QVariantList subjects READ subjectsForView CONSTANT)
@@ -64,7 +69,8 @@ public:
     // Whether the chip is drawn orange.
     Q_INVOKABLE bool isHighlighted(int section, int row) const;
 
-    bool isShown() const { return m_shown; }
+    bool isShown() const { return m_menu->isOpen(); }
+    OverlayMenu *menu() const { return m_menu; }
     // The screen the picker covers while shown (the question list's tab bar controller).
     ViewController *coveredView() const { return m_covered; }
 
@@ -88,13 +94,14 @@ signals:
 
 private:
     LKgradesubjectView();
-    void setShown(bool shown);
     QJsonObject entryAt(int section, int row) const;
+    // The menu's chosen rows follow the highlights.
+    void highlightsChanged();
 
     QJsonArray m_grades, m_subjects;
     QJsonObject m_grade, m_subject;
     IndexPath m_indexpath1{0, 0}, m_indexpath2{1, 0};
     IndexPath m_defaultIndex1{0, 0}, m_defaultIndex2{1, 0};
-    bool m_shown = false;
+    OverlayMenu *m_menu;
     QPointer<ViewController> m_covered;
 };

@@ -2,13 +2,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 
-// The application window: the root screen, the screens presented over it and
-// the alerts over everything. Phone-sized portrait (375 x 667 points).
+// The application window: the root screen, the screens presented over it, the
+// status-bar message over them and the alerts over everything. Phone-sized
+// portrait (375 x 667 points).
 Window {
     id: window
 
     required property UIWindow app
     required property QmlAlertPresenter alertPresenter
+    required property StatusBarMessageView statusBarMessage
 
     width: 375
     height: 667
@@ -32,6 +34,11 @@ Window {
             height: window.height
             screen: modelData
         }
+    }
+
+    StatusBarMessageBar {
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        message: window.statusBarMessage
     }
 
     AlertLayer {

@@ -71,7 +71,7 @@ Rectangle {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: root.picker.didSelectItemAtIndexPath(section.sectionIndex, chip.index)
+                        onClicked: root.picker.menu.choose(section.sectionIndex, chip.index)
                     }
                 }
             }

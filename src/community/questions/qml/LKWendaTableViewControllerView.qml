@@ -31,6 +31,7 @@ Rectangle {
             width: ListView.view.width
             onTapped: root.controller.didSelectRowAtIndexPath(cell.index)
             onUserHeaderTapped: userid => root.controller.touchedUserheaderImageWithUserid(userid)
+            onThumbnailTapped: root.controller.touchImageVIew(cell.index)
         }
     }
 

@@ -1,0 +1,261 @@
+// A chat of 1,000 bubbles shown: the friend-chat records turned into bubbles
+// by ChatModel and shown by the shared ChatList (the bubbles laid out in C++,
+// the rows in sight made), against a ListView of the same 1,000 texts as plain
+// rows (a QML ListModel getting the texts in one append, a delegate of one
+// wrapped Text). Both lists are in one offscreen window, 375 x 667 each; the
+// bubbles' avatars are two pictures on this machine, read through the picture
+// loader once and then from its memory, as remote ones are.
+// Timed on each side: the rows added and the list view laid out again.
+// Untimed: emptying both lists between runs. The ratio (chat / plain rows) is
+// printed after the runs with its aim (<= 2): from the run that times the two
+// sides in turn within each iteration, and from the two separate runs.
+#include "Verdict.h"
+
+#include "ChatModel.h"
+#include "CommunitySharedScreens.h"
+#include "CredentialStore.h"
+#include "LKUtileClass.h"
+#include "Platform.h"
+#include "PictureLoader.h"
+#include "QmlUi.h"
+#include "RemoteImageProvider.h"
+#include "UserDefaults.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+
+namespace {
+constexpr int kRows = 1000;
+
+QString rowText(int i)
+{
+    static const QStringList texts{
+        QStringLiteral("快写完了，数学最后一题有点难。"), QStringLiteral("是鸡兔同笼那道吗？"),
+        QStringLiteral("对，你会做吗？"), QStringLiteral("会的，假设全是鸡，再算多出来的脚。每只兔子比鸡多两只脚，用多出来的脚数除以二就是兔子的只数。"),
+        QStringLiteral("明白了，谢谢你！明天见。"), QStringLiteral("apple 的复数形式怎么写？是 apples 吗？")};
+    return texts.at(i % texts.size()) + QString::number(i);
+}
+
+struct Fixture {
+    Fixture()
+    {
+        // The user record of this run only: every other message is the user's own.
+        Platform::setUserDefaults(std::make_shared<UserDefaults>(home.filePath(QStringLiteral("defaults.ini"))));
+        Platform::setCredentials(std::make_shared<MemoryCredentialStore>());
+        LKUtileClass::saveUserInformationWithUserDic(
+            {{"id", "1001"}, {"username", QStringLiteral("小明同学")}, {"password", "x"}});
+
+        registerCommunitySharedQmlTypes();
+        QmlUi::registerQmlTypes();
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        // The avatars: two pictures on this machine, through the picture loader as remote ones are.
+        PictureLoader::setShared(std::make_shared<PictureLoader>(home.filePath(QStringLiteral("images"))));
+        engine.addImageProvider(QStringLiteral("remote"), new RemoteImageProvider(PictureLoader::shared()));
+        for (int i = 0; i < 2; ++i) {
+            QImage face(80, 80, QImage::Format_RGB32);
+            face.fill(i ? Qt::darkGreen : Qt::darkBlue);
+            faces << QUrl::fromLocalFile(home.filePath(QStringLiteral("face%1.png").arg(i))).toString();
+            face.save(home.filePath(QStringLiteral("face%1.png").arg(i)));
+        }
+        window.resize(750, 667);
+        window.show();
+
+        for (int i = 0; i < kRows; ++i)
+            chats << LKChat::chatWithChatdic({{"id", 1000 + i},
+                                              {"to_user", i % 2 ? "1002" : "1001"},
+                                              {"text", rowText(i)},
+                                              {"time", QString::number(1733899000 + i * 30)},
+                                              {"image", ""},
+                                              {"author", QJsonObject{{"id", i % 2 ? 1001 : 1002},
+                                                                     {"name", QStringLiteral("雨后彩虹")},
+                                                                     {"face", faces.at(i % 2)}}}});
+        model = new ChatModel(&owner);
+
+        QQmlComponent chat(&engine);
+        chat.setData("import QtQuick\nimport Kwendalor.Community.Shared\nChatList { width: 375; height: 667 }\n",
+                     QUrl(QStringLiteral("qrc:/bench/Chat.qml")));
+        chatView.reset(qobject_cast<QQuickItem *>(
+            chat.createWithInitialProperties({{QStringLiteral("chatModel"), QVariant::fromValue<QObject *>(model)}})));
+        if (!chatView)
+            qFatal("ChatList: %s", qPrintable(chat.errorString()));
+        chatView->setParentItem(window.contentItem());
+
+        QStringList texts;
+        for (int i = 0; i < kRows; ++i)
+            texts << rowText(i);
+        QQmlComponent plain(&engine);
+        plain.setData("import QtQuick\n"
+                      "ListView {\n"
+                      "    x: 375; width: 375; height: 667\n"
+                      "    property var texts\n"
+                      "    property var rows: []\n"
+                      "    model: ListModel {}\n"
+                      "    delegate: Item {\n"
+                      "        id: row\n"
+                      "        required property string text\n"
+                      "        width: 375\n"
+                      "        height: label.implicitHeight + 20\n"
+                      "        Text { id: label; x: 10; y: 10; width: 355; text: row.text; wrapMode: Text.Wrap; font.pixelSize: 16 }\n"
+                      "    }\n"
+                      "    function prepare() {\n"
+                      "        rows = []\n"
+                      "        for (let i = 0; i < texts.length; ++i)\n"
+                      "            rows.push({text: texts[i]})\n"
+                      "    }\n"
+                      "    function appendRows() { model.append(rows) }\n"
+                      "    function clearRows() { model.clear() }\n"
+                      "}\n",
+                      QUrl(QStringLiteral("qrc:/bench/Plain.qml")));
+        plainView.reset(qobject_cast<QQuickItem *>(plain.createWithInitialProperties({{QStringLiteral("texts"), texts}})));
+        if (!plainView)
+            qFatal("ListView: %s", qPrintable(plain.errorString()));
+        plainView->setParentItem(window.contentItem());
+        QMetaObject::invokeMethod(plainView.get(), "prepare");
+        window.grabWindow();
+    }
+    void layout(QQuickItem *view) { QMetaObject::invokeMethod(view, "forceLayout"); }
+
+    QTemporaryDir home;
+    QStringList faces;
+    QObject owner;
+    QQmlEngine engine;
+    QQuickWindow window;
+    LKList<LKChat> chats;
+    ChatModel *model = nullptr;
+    std::unique_ptr<QQuickItem> chatView, plainView;
+};
+
+double g_ratio = -1;  // of BM_ChatVsPlainRows
+
+Fixture &fixture();
+bool showChat(Fixture &f);
+void emptyChat(Fixture &f);
+bool showPlain(Fixture &f);
+void emptyPlain(Fixture &f);
+
+Fixture &fixture()
+{
+    static Fixture f;
+    static const bool warm = [] {
+        // Once each, untimed: fonts, pictures and compiled views ready, as in a running application.
+        showChat(f);
+        showPlain(f);
+        emptyChat(f);
+        emptyPlain(f);
+        return true;
+    }();
+    Q_UNUSED(warm);
+    return f;
+}
+
+bool showChat(Fixture &f)
+{
+    f.model->addFriendChatItemsToDataSource(f.chats);
+    f.layout(f.chatView.get());
+    return f.model->count() == kRows;
+}
+void emptyChat(Fixture &f)
+{
+    f.model->populateRandomDataSource();
+    f.layout(f.chatView.get());
+    QCoreApplication::processEvents();
+}
+bool showPlain(Fixture &f)
+{
+    QMetaObject::invokeMethod(f.plainView.get(), "appendRows");
+    f.layout(f.plainView.get());
+    return f.plainView->property("count").toInt() == kRows;
+}
+void emptyPlain(Fixture &f)
+{
+    QMetaObject::invokeMethod(f.plainView.get(), "clearRows");
+    f.layout(f.plainView.get());
+    QCoreApplication::processEvents();
+}
+
+void BM_Chat_Show1000(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const bool ok = showChat(f);
+        state.PauseTiming();
+        if (!ok)
+            state.SkipWithError("the bubbles were not added");
+        emptyChat(f);
+        state.ResumeTiming();
+    }
+}
+
+void BM_PlainRows_Show1000(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const bool ok = showPlain(f);
+        state.PauseTiming();
+        if (!ok)
+            state.SkipWithError("the rows were not appended");
+        emptyPlain(f);
+        state.ResumeTiming();
+    }
+}
+
+// Both sides in turn in every iteration; the counter "ratio" is ours / theirs.
+void BM_ChatVsPlainRows(benchmark::State &state)
+{
+    using clock = std::chrono::steady_clock;
+    Fixture &f = fixture();
+    std::chrono::duration<double> ours{0}, theirs{0};
+    bool oursFirst = true;  // the order alternates, so neither side always follows the other
+    for (auto _ : state) {
+        bool chat = false, plain = false;
+        auto time = [](auto &&fn, bool &ok) {
+            const auto t0 = clock::now();
+            ok = fn();
+            return clock::now() - t0;
+        };
+        if (oursFirst) {
+            ours += time([&] { return showChat(f); }, chat);
+            theirs += time([&] { return showPlain(f); }, plain);
+        } else {
+            theirs += time([&] { return showPlain(f); }, plain);
+            ours += time([&] { return showChat(f); }, chat);
+        }
+        oursFirst = !oursFirst;
+        if (!chat || !plain)
+            state.SkipWithError("the rows did not arrive");
+        emptyChat(f);
+        emptyPlain(f);
+    }
+    state.counters["chat_us"] = ours.count() * 1e6 / double(state.iterations());
+    state.counters["plain_us"] = theirs.count() * 1e6 / double(state.iterations());
+    state.counters["ratio"] = ours.count() / theirs.count();
+    g_ratio = ours.count() / theirs.count();
+}
+
+BENCHMARK(BM_Chat_Show1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_PlainRows_Show1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ChatVsPlainRows)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    VerdictReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (g_ratio > 0)
+        VerdictReporter::print("chat bubbles / plain rows (in turn)", g_ratio, 2.0);
+    reporter.timeRatio("BM_Chat_Show1000", "BM_PlainRows_Show1000", "chat bubbles / plain rows (separate runs)", 2.0);
+    benchmark::Shutdown();
+    return 0;
+}

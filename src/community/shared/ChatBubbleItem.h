@@ -1,0 +1,73 @@
+#pragma once
+#include <QImage>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QRectF>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include "ChatModel.h"
+
+// Draws a chat row but for its text, in one item so a long chat stays light:
+// the time line (when shown), the avatar's grey square with the sender's
+// picture over it once the picture loader has it, the bubble with its arrow
+// towards the avatar (green on the own side, white on the other), and in a
+// picture bubble its picture or, until it is there, a grey placeholder.
+// Everything is read from row of chatModel in C++ (ChatBubbleLayout, in the
+// row's coordinates), again when that row changes.
+class ChatBubbleItem : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ChatModel *chatModel READ chatModel WRITE setChatModel NOTIFY changed)
+    Q_PROPERTY(int row READ row WRITE setRow NOTIFY changed)
+    // The picture of a picture bubble that is there (a QImage in a variant;
+    // none otherwise), for the enlarged view.
+    Q_PROPERTY(QVariant picture READ picture NOTIFY changed)
+    // Where the avatar stands in the row (for taps on it).
+    Q_PROPERTY(QRectF avatarRect READ avatarRect NOTIFY changed)
+public:
+    explicit ChatBubbleItem(QQuickItem *parent = nullptr);
+
+    ChatModel *chatModel() const { return m_model; }
+    void setChatModel(ChatModel *model);
+    int row() const { return m_row; }
+    void setRow(int row);
+
+    QVariant picture() const { return m_picture.isNull() ? QVariant() : QVariant(m_picture); }
+    const QRectF &timeRect() const { return m_timeRect; }
+    const QRectF &avatarRect() const { return m_avatarRect; }
+    const QRectF &bubbleRect() const { return m_bubbleRect; }
+    const QRectF &contentRect() const { return m_contentRect; }
+    const QString &face() const { return m_face; }
+    // The sender's picture as drawn (null until it is there).
+    const QImage &facePicture() const { return m_facePicture; }
+
+    // The size the sender's pictures are fetched at, in pixels.
+    static constexpr int kFaceFetchSide = 80;
+
+    // The bubble's colour on a side.
+    static QColor bubbleColor(int side);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    // Reads the row again from the model.
+    void refresh();
+    void setFace(const QString &face);
+
+    QPointer<ChatModel> m_model;
+    QMetaObject::Connection m_rowChanged;
+    int m_row = -1;
+
+    QRectF m_timeRect, m_avatarRect, m_bubbleRect, m_contentRect;
+    QString m_timeText;
+    int m_side = 0;
+    int m_kind = 0;
+    QImage m_picture;
+    QString m_face;
+    QImage m_facePicture;
+};
