@@ -600,6 +600,20 @@ private slots:
         QVERIFY(!thePicker()->isShown());
         QCOMPARE(thePicker()->selectedIndexpaths(), (QList<LKgradesubjectView::IndexPath>{{0, 5}, {1, 2}}));
         QCOMPARE(asked(h.server, "ids"), (QStringList{"0/0", "3/2"}));
+
+        // A card: its avatar opens the asker's page, its text the question.
+        NavigationController *nav = h.navigation();
+        const auto first = screen->asklist()->at(0);
+        QVERIFY(click(h, "userImageView"));
+        auto *page = qobject_cast<OpenedScreen *>(nav->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->userid, first->author->authorid);
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
+        QVERIFY(click(h, "messageLabel"));
+        auto *detail = qobject_cast<OpenedScreen *>(nav->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->askid, JsonValue::textForm(first->askid));
     }
 };
 

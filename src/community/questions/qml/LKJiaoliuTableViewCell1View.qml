@@ -32,7 +32,21 @@ Item {
 
     height: rowHeight
 
-    TapHandler { onTapped: cell.tapped() }
+    // One tap handler for the card: a tap on the avatar or on the thumbnail
+    // reports itself, any other tap the row.
+    TapHandler {
+        onTapped: point => {
+            const x = point.position.x - card.x
+            const y = point.position.y - card.y
+            if (x >= avatar.x && x < avatar.x + avatar.width && y >= avatar.y && y < avatar.y + avatar.height)
+                cell.userHeaderTapped(cell.authorid)
+            else if (cell.hasThumbnail && x >= thumbnail.x && x < thumbnail.x + thumbnail.width
+                     && y >= thumbnail.y && y < thumbnail.y + thumbnail.height)
+                cell.thumbnailTapped()
+            else
+                cell.tapped()
+        }
+    }
 
     Rectangle {
         id: card
@@ -73,6 +87,7 @@ Item {
 
         // The asker: the card's white around a round hole over the picture.
         RemoteImage {
+            id: avatar
             objectName: "userImageView"
             x: 10; y: 34
             width: 32; height: 32
@@ -85,7 +100,6 @@ Item {
                 sourceSize.width: 64
                 sourceSize.height: 64
             }
-            TapHandler { onTapped: cell.userHeaderTapped(cell.authorid) }
         }
         Text {
             objectName: "userNameLabel"
@@ -102,6 +116,7 @@ Item {
 
         // The thumbnail (questions with a picture) and the text.
         RemoteImage {
+            id: thumbnail
             objectName: "centralImageView"
             x: 10; y: 76
             width: 64; height: 64
@@ -109,7 +124,6 @@ Item {
             source: cell.thumbnail
             sourceSize.width: 128
             sourceSize.height: 128
-            TapHandler { onTapped: cell.thumbnailTapped() }
         }
         Text {
             objectName: "messageLabel"

@@ -35,7 +35,9 @@ Rectangle {
         }
     }
 
-    LKgradesubjectViewView {
-        picker: root.controller.picker
+    // The picker, made while it is up.
+    Loader {
+        active: root.controller.picker.shown
+        Component.onCompleted: setSource("LKgradesubjectViewView.qml", {picker: root.controller.picker})
     }
 }

@@ -8,23 +8,31 @@ import Kwendalor.Community.Questions
 // picker's overlay menu below the navigation bar (which stays usable: its
 // title button closes the picker), the screen dimmed and the panel covering
 // its top 365 points; a tap on the dimmed area below the panel cancels.
-OverlayMenuPopup {
-    id: popup
+// (An item holding the popup, so that the list's view makes it only while
+// the picker is up.)
+Item {
+    id: root
 
     required property LKgradesubjectView picker
 
-    menu: picker.menu
-    y: 64
-    height: parent ? parent.height - 64 : 0
-    modal: false
-    dimTop: 0
-    dimColor: LKColor.systemHalfAlphaBlackColor
-    panelY: 0
-    panelHeight: 365
+    OverlayMenuPopup {
+        id: popup
 
-    GradeSubjectChips {
-        objectName: "gradeSubjectPanel"
-        anchors.fill: parent
-        picker: popup.picker
+        readonly property LKgradesubjectView picker: root.picker
+
+        menu: picker.menu
+        y: 64
+        height: parent ? parent.height - 64 : 0
+        modal: false
+        dimTop: 0
+        dimColor: LKColor.systemHalfAlphaBlackColor
+        panelY: 0
+        panelHeight: 365
+
+        GradeSubjectChips {
+            objectName: "gradeSubjectPanel"
+            anchors.fill: parent
+            picker: popup.picker
+        }
     }
 }
