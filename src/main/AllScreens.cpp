@@ -2,6 +2,7 @@
 
 #include "AppScreens.h"
 
+#include "CommunityQuestionsScreens.h"
 #include "CommunityPostsScreens.h"
 #include "CommunitySharedScreens.h"
 #include "LearningScreens.h"
@@ -19,4 +20,5 @@ void registerAllScreens()
     registerLearningScreens();
     registerCommunitySharedScreens();
     registerCommunityPostsScreens();
+    registerCommunityQuestionsScreens();
 }

@@ -66,6 +66,16 @@ void NavigationItem::setLeftBarButtonItems(const QList<BarButtonItem *> &items)
 
 void NavigationItem::setHidesBackButton(bool h) { m_hidesBack = h; emit changed(); }
 
+void NavigationItem::setTitleView(QQuickItem *view)
+{
+    if (m_titleView == view)
+        return;
+    m_titleView = view;
+    if (view)
+        connect(view, &QObject::destroyed, this, &NavigationItem::changed);
+    emit changed();
+}
+
 QQmlListProperty<BarButtonItem> NavigationItem::rightItemList() { return qmlList(this, &m_right); }
 QQmlListProperty<BarButtonItem> NavigationItem::leftItemList() { return qmlList(this, &m_left); }
 

@@ -77,6 +77,9 @@ class NavigationItem : public QObject
     Q_PROPERTY(QQmlListProperty<BarButtonItem> rightBarButtonItems READ rightItemList NOTIFY changed)
     Q_PROPERTY(QQmlListProperty<BarButtonItem> leftBarButtonItems READ leftItemList NOTIFY changed)
     Q_PROPERTY(bool hidesBackButton READ hidesBackButton WRITE setHidesBackButton NOTIFY changed)
+    // A view in place of the title text (a title button): an item of the
+    // screen's view, which the navigation bar shows while the screen is on top.
+    Q_PROPERTY(QQuickItem *titleView READ titleView WRITE setTitleView NOTIFY changed)
 public:
     using QObject::QObject;
     QString title() const { return m_title; }
@@ -89,6 +92,8 @@ public:
     void setLeftBarButtonItem(BarButtonItem *item) { setLeftBarButtonItems(item ? QList{item} : QList<BarButtonItem *>{}); }
     bool hidesBackButton() const { return m_hidesBack; }
     void setHidesBackButton(bool h);
+    QQuickItem *titleView() const { return m_titleView; }
+    void setTitleView(QQuickItem *view);
 
     QQmlListProperty<BarButtonItem> rightItemList();
     QQmlListProperty<BarButtonItem> leftItemList();
@@ -100,6 +105,7 @@ private:
     QString m_title;
     QList<BarButtonItem *> m_right, m_left;
     bool m_hidesBack = false;
+    QPointer<QQuickItem> m_titleView;
 };
 
 // The item a screen shows in the tab bar: a title and two pictures by name.

@@ -494,7 +494,8 @@ private slots:
         QCOMPARE(list->start(), 10);
         QVERIFY(!tabs->isRotating());
         QVERIFY(settled(list));
-        QCOMPARE(list->model()->count(), 14);
+        QCOMPARE(list->model()->count(),
+                 int(sampleTexts("ask_list", "start", 0).size() + sampleTexts("ask_list", "start", 10).size()));
         h.render("paged-list-second-page");
 
         h.drag({300, 300}, {60, 300});

@@ -5,6 +5,7 @@
 #include "OverlayMenuDemo.h"
 #include "PhotoBrowser.h"
 #include "PostRepliesDemo.h"
+#include "QuestionPickerDemo.h"
 #include "ReplyBarDemo.h"
 #include "ScreenImagePicker.h"
 #include "StatusBarMessageDemo.h"
@@ -38,4 +39,6 @@ void registerDemonstrationScreens(const TourContext &context)
         return new PhotoBrowser(list, 2);
     });
     board.registerScreen<PostRepliesDemoViewController>("Kwendalor/Tour");
+    // The question list with its grade and subject picker up (its view is the list's own).
+    board.registerFactory(QStringLiteral("LKgradesubjectView"), [] { return new QuestionPickerDemoViewController; });
 }

@@ -32,17 +32,6 @@ std::shared_ptr<LKBookPart> samplePart(const TourContext &context)
     return part;
 }
 
-// The sample start-up answer stored, as the Courses tab stores it at opening
-// (the picture-post categories among its lists).
-QString storeSampleStartup(TourContext &context)
-{
-    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/app_init.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("the sample start-up answer cannot be read");
-    LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
-    return {};
-}
-
 // The sample part unpacked into the books folder, as a finished download leaves it.
 QString unpackSampleBook(TourContext &context)
 {
@@ -54,6 +43,17 @@ QString unpackSampleBook(TourContext &context)
     if (!BookUnpacker::unpack(context.sourceDir.filePath(QStringLiteral("sample/static/books/chunxiao-101.dd")), folder,
                               BookStorage::packagePassword().toUtf8(), &error))
         return QStringLiteral("the sample book does not unpack: ") + error;
+    return {};
+}
+
+// The sample start-up answer's lookup lists stored, as a launch stores them
+// (the picker and the question cells name grades and subjects from them).
+QString storeLookupLists(TourContext &context)
+{
+    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/app_init.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no sample start-up answer: ") + file.fileName();
+    LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
     return {};
 }
 }
@@ -103,13 +103,13 @@ QList<TourScreen> tourScreens()
                 chooser->tapPicture(4);
             }),
         TourScreen(QStringLiteral("PhotoBrowser")).presented(),
-        // One category's picture posts, with the categories of the sample start-up answer.
+        // One category's picture posts (the categories named from the lookup lists).
         TourScreen(QStringLiteral("LKTuShuoTableViewController"))
-            .preparedBy(storeSampleStartup)
+            .preparedBy(storeLookupLists)
             .withProperties({{QStringLiteral("parentid"), 2}, {QStringLiteral("title"), QStringLiteral("学习")}}),
         // The composer opened from that list, five sample pictures picked.
         TourScreen(QStringLiteral("LKPicPostViewController"))
-            .preparedBy(storeSampleStartup)
+            .preparedBy(storeLookupLists)
             .withProperties({{QStringLiteral("parentid"), 2}})
             .configuredBy([](ViewController *vc, TourContext &context) {
                 auto *composer = qobject_cast<LKPicPostViewController *>(vc);
@@ -121,6 +121,9 @@ QList<TourScreen> tourScreens()
         TourScreen(QStringLiteral("ChatBubblesDemo")).configuredBy([](ViewController *vc, TourContext &context) {
             qobject_cast<ChatBubblesDemo *>(vc)->fill(context.serverBase);
         }),
+        // The question list, and the same with its picker up.
+        TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
+        TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),

@@ -40,6 +40,7 @@ Rectangle {
 
             Text {
                 anchors.centerIn: parent
+                visible: !titleView.active
                 width: Math.min(implicitWidth, parent.width - 2 * Math.max(leftItems.width, rightItems.width) - 16)
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
@@ -47,6 +48,30 @@ Rectangle {
                 color: root.bar.titleColor
                 font.pixelSize: root.bar.titlePixelSize
                 font.bold: root.bar.titleBold
+            }
+
+            // The screen's own title view (its title button), in place of the
+            // title: an item of the screen's view, shown here while it is on top.
+            Item {
+                id: titleView
+                readonly property Item wanted: root.navItem ? root.navItem.titleView : null
+                property Item shown: null
+                readonly property bool active: shown !== null
+                anchors.centerIn: parent
+                width: shown ? shown.width : 0
+                height: parent.height
+
+                function adopt() {
+                    if (shown && shown !== wanted)
+                        shown.parent = null
+                    shown = wanted
+                    if (shown) {
+                        shown.parent = titleView
+                        shown.anchors.centerIn = titleView
+                    }
+                }
+                onWantedChanged: adopt()
+                Component.onCompleted: adopt()
             }
 
             Row {

@@ -1,6 +1,7 @@
 #include "CommunitySharedScreens.h"
 
 #include "AppScreens.h"
+#include "ExchangeEntryViewController.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
 
@@ -22,4 +23,7 @@ void registerCommunitySharedScreens()
     // Screens that are opened from code, not from the storyboard.
     const QString module = QStringLiteral("Kwendalor/Community/Shared");
     ScreenViews::registerView(QStringLiteral("PhotoBrowser"), module);
+    // The exchange tab's root, in place of the shell's placeholder.
+    Storyboard::main().registerScreen<ExchangeEntryViewController>("Kwendalor/Community/Shared",
+                                                                   QStringLiteral("LKJiaoLiuTableViewController"));
 }

@@ -1,0 +1,621 @@
+// The question list against the sample answers over loopback HTTP and the
+// virtual clock, in the real offscreen window (ScreenHarness): the pages it
+// asks for (0, 10, 20 ..., the empty page, no network, failures), the grade
+// and subject picker's highlight and choice through a table of tap sequences,
+// the question cells' texts and heights, the screens it opens, the picker
+// and the exchange tab's entry as the pupil taps them.
+#include "ScreenHarness.h"
+
+#include "AllScreens.h"
+#include "ExchangeEntryViewController.h"
+#include "JsonValue.h"
+#include "LKButton.h"
+#include "LKJiaoliuTableViewCell1.h"
+#include "LKSqlParser.h"
+#include "LKUtileClass.h"
+#include "LKWendaTableViewController.h"
+#include "LKgradesubjectView.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "PhotoBrowser.h"
+#include "ShellScreens.h"
+#include "Storyboard.h"
+#include "TabBarController.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QString kList = QStringLiteral("LKWendaTableViewController");
+const QString kAnswered = QStringLiteral("正在加载数据中...");
+const QString kNoMore = QStringLiteral("抱歉！已经没有更多了...");
+
+// The start-up answer's lookup lists, as a launch stores them.
+void storeLookupLists()
+{
+    LKUtileClass::saveAppInitWithInitDic(ScreenHarness::samples().answerFor({{"action", "app_init"}}));
+}
+
+LKgradesubjectView *thePicker()
+{
+    return LKgradesubjectView::sharegradesubjectView();
+}
+
+QStringList sampleIds(int start)
+{
+    QStringList out;
+    const QJsonArray list =
+        ScreenHarness::samples().answerFor({{"action", "ask_list"}, {"start", start}}).value("list").toArray();
+    for (const QJsonValue &v : list)
+        out << v.toObject().value("id").toString();
+    return out;
+}
+
+QStringList rowIds(LKWendaTableViewController *screen)
+{
+    QStringList out;
+    for (const auto &ask : screen->asklist()->rows())
+        out << JsonValue::textForm(ask->askid);
+    return out;
+}
+
+// "start" or "grade/subject" of every question page asked, in order.
+QStringList asked(const FixtureServer &server, const QString &what = QStringLiteral("start"))
+{
+    QStringList out;
+    for (const FixtureServer::Request &r : server.requestsFor("ask_list")) {
+        if (what == "start")
+            out << JsonValue::textForm(r.json.value("start"));
+        else
+            out << JsonValue::textForm(r.json.value("grade")) + "/" + JsonValue::textForm(r.json.value("subject"));
+    }
+    return out;
+}
+
+bool settled(LKWendaTableViewController *screen)
+{
+    LKPagedList *list = screen->list();
+    return QTest::qWaitFor([list] { return !list->isHeaderRefreshing() && !list->isFooterRefreshing(); });
+}
+
+// The question list pushed onto the tab in front (its tab bar kept), its first page in.
+LKWendaTableViewController *openList(ScreenHarness &h)
+{
+    auto *screen = h.push<LKWendaTableViewController>(kList, {}, false);
+    if (!screen || !h.waitForView(screen) || !settled(screen))
+        return nullptr;
+    return screen;
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// A click in the middle of the visible item of that name; false when there is none.
+bool click(ScreenHarness &h, const QString &name)
+{
+    QQuickItem *item = findItem(h.quickWindow()->contentItem(), name);
+    if (!item) {
+        qWarning("no item %s", qPrintable(name));
+        return false;
+    }
+    QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
+
+// Counts the notifications of one name while it lives.
+class NotificationCount : public QObject
+{
+public:
+    explicit NotificationCount(const QString &name)
+    {
+        NotificationCenter::defaultCenter().addObserver(this, name, [this](const QVariant &o) {
+            ++count;
+            last = o;
+        });
+    }
+    int count = 0;
+    QVariant last;
+};
+
+LKAsk askFrom(const QJsonObject &dic)
+{
+    return *LKSqlParser::parserAskWithDic(dic);
+}
+}
+
+// A screen the question list opens, standing in for the one that is not built
+// here; it keeps the key property it was given.
+class OpenedScreen : public LKTabPlaceholderViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString askid MEMBER askid)
+    Q_PROPERTY(QString userid MEMBER userid)
+public:
+    explicit OpenedScreen(const QString &identifier, const QString &title = {})
+        : LKTabPlaceholderViewController(title.isEmpty() ? identifier : title)
+    {
+        setObjectName(identifier);
+    }
+    QString askid, userid;
+};
+
+class TestQuestionList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerAllScreens();
+        for (const char *id : {"LKWendaDetailTableViewController", "LKPostAskViewController"}) {
+            const QString identifier = QString::fromLatin1(id);
+            Storyboard::main().registerFactory(identifier, [identifier] { return new OpenedScreen(identifier); });
+        }
+        // The user page (also the "我的" tab's root).
+        Storyboard::main().registerFactory("LKFourthTableViewController",
+                                           [] { return new OpenedScreen("LKFourthTableViewController", "我的"); });
+        ScreenHarness::failOnQmlWarnings();
+    }
+    void init() { LKgradesubjectView::forgetSharedPicker(); }
+    void cleanupTestCase() { LKgradesubjectView::forgetSharedPicker(); }
+
+    // The first page with a fresh picker, load-mores at 10, 20 (empty) and 30,
+    // then a pull-down from 0 again.
+    void pages()
+    {
+        ScreenHarness h;
+        storeLookupLists();
+        auto *screen = h.push<LKWendaTableViewController>(kList, {}, false);
+        QVERIFY(screen);
+        QVERIFY(h.waitForView(screen));
+        LKPagedList *list = screen->list();
+        // Before any answer the footer has its own refreshing text.
+        QVERIFY(list->isHeaderRefreshing());
+        QCOMPARE(list->headerText(), QString("正在刷新数据中..."));
+        QCOMPARE(list->footerRefreshingText(), QString("正在加载数据中。。。"));
+        QCOMPARE(screen->titleButton()->title(), QString("全年级-全科目"));
+        QVERIFY(settled(screen));
+        const FixtureServer::Request first = h.server.requestsFor("ask_list").first();
+        QCOMPARE(first.json.value("start").toInt(), 0);
+        QCOMPARE(first.json.value("length").toInt(), 10);
+        QCOMPARE(first.json.value("grade"), QJsonValue("0"));
+        QCOMPARE(first.json.value("subject"), QJsonValue("0"));
+        QCOMPARE(rowIds(screen), sampleIds(0));
+        QCOMPARE(list->footerRefreshingText(), kAnswered);
+
+        screen->footerRereshing();
+        QVERIFY(settled(screen));
+        QCOMPARE(screen->start(), 10);
+        QCOMPARE(rowIds(screen), sampleIds(0) + sampleIds(10));
+        QCOMPARE(screen->asklist()->count(), 20);
+
+        // 20: the empty third page.
+        screen->footerRereshing();
+        QTRY_COMPARE(list->footerRefreshingText(), kNoMore);
+        QCOMPARE(list->footerText(), kNoMore);
+        h.env->clock->advance(1000);
+        QVERIFY(!list->isFooterRefreshing());
+        QCOMPARE(screen->start(), 20);
+        QCOMPARE(screen->asklist()->count(), 20);
+
+        // 30: empty again; its end waits for the clock once the page is in.
+        LogCapture log;
+        screen->footerRereshing();
+        QTRY_VERIFY(log.contains("askListWithStart==>success:"));
+        QVERIFY(list->isFooterRefreshing());
+        h.env->clock->advance(1000);
+        QVERIFY(settled(screen));
+        screen->headerRereshing();
+        QVERIFY(settled(screen));
+        QCOMPARE(asked(h.server), (QStringList{"0", "10", "20", "30", "0"}));
+        QCOMPARE(screen->start(), 0);
+        QCOMPARE(rowIds(screen), sampleIds(0));
+        QCOMPARE(list->footerRefreshingText(), kAnswered);
+    }
+
+    // Without network a pull-down ends a second later silently, a load-more
+    // alerts and ends a second later; rows and `start` stay.
+    void noNetwork_data()
+    {
+        QTest::addColumn<bool>("footer");
+        QTest::newRow("pull-down") << false;
+        QTest::newRow("load-more") << true;
+    }
+    void noNetwork()
+    {
+        QFETCH(bool, footer);
+        ScreenHarness h;
+        storeLookupLists();
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        h.setReachable(false);
+        if (footer)
+            screen->footerRereshing();
+        else
+            screen->headerRereshing();
+        QCOMPARE(h.alertMessages(), footer ? QStringList{"网络不通，请检查网络"} : QStringList{});
+        h.env->clock->advance(999);
+        QVERIFY(screen->list()->isHeaderRefreshing() || screen->list()->isFooterRefreshing());
+        h.env->clock->advance(1);
+        QVERIFY(!screen->list()->isHeaderRefreshing() && !screen->list()->isFooterRefreshing());
+        QCOMPARE(asked(h.server), QStringList{"0"});
+        QCOMPARE(screen->start(), 0);
+        QCOMPARE(rowIds(screen), sampleIds(0));
+    }
+
+    // A failed or refused page ends its end without a message and leaves the
+    // rows; a failed load-more takes its 10 back.
+    void failedPages_data()
+    {
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("state");
+        QTest::newRow("pull-down refused") << false << 200 << 0;
+        QTest::newRow("pull-down, server error") << false << 500 << 1;
+        QTest::newRow("load-more refused") << true << 200 << 0;
+        QTest::newRow("load-more, server error") << true << 502 << 1;
+    }
+    void failedPages()
+    {
+        QFETCH(bool, footer);
+        QFETCH(int, status);
+        QFETCH(int, state);
+        ScreenHarness h;
+        storeLookupLists();
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        h.server.onAction("ask_list", FixtureServer::json({{"state", state}, {"result", "请稍后再试"}, {"list", QJsonArray()}}, status));
+        if (footer)
+            screen->footerRereshing();
+        else
+            screen->headerRereshing();
+        QVERIFY(settled(screen));
+        QCOMPARE(h.server.requestsFor("ask_list").size(), 2);
+        QCOMPARE(screen->start(), 0);
+        QCOMPARE(rowIds(screen), sampleIds(0));
+        QCOMPARE(h.alertMessages(), QStringList{});
+    }
+
+    // The picker: taps, then what the list asked for, its title, the
+    // highlighted chips, whether the picker is up and what it posted.
+    //   title: tap on the title button; grade N / subject N: tap on that chip;
+    //   confirm: the confirm button; dim: a tap on the dimmed area;
+    //   pull: a pull-down; reenter: the list left and opened again.
+    void picker_data()
+    {
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<QStringList>("asked");     // grade/subject of every page asked
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QPoint>("highlighted");    // grade row, subject row
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("dismissals");        // "lkbuttonselected" posted
+
+        QTest::newRow("fresh picker") << QStringList{} << QStringList{"0/0"} << "全年级-全科目" << QPoint(0, 0) << false << 0;
+        QTest::newRow("title opens it") << QStringList{"title"} << QStringList{"0/0"} << "全年级-全科目" << QPoint(0, 0) << true << 0;
+        QTest::newRow("a chip tap only highlights and chooses")
+            << QStringList{"title", "grade 3", "subject 2"} << QStringList{"0/0"} << "全年级-全科目" << QPoint(3, 2) << true << 0;
+        QTest::newRow("the highlighted chip does nothing")
+            << QStringList{"title", "grade 0", "subject 0"} << QStringList{"0/0"} << "全年级-全科目" << QPoint(0, 0) << true << 0;
+        QTest::newRow("confirm a new grade with the old subject")
+            << QStringList{"title", "subject 2", "confirm", "title", "grade 3", "confirm"}
+            << QStringList{"0/0", "0/2", "3/2"} << "三年级-数学" << QPoint(3, 2) << false << 0;
+        QTest::newRow("confirm the unchanged choice")
+            << QStringList{"title", "confirm"} << QStringList{"0/0", "0/0"} << "全年级-全科目" << QPoint(0, 0) << false << 0;
+        QTest::newRow("two grades, then the dimmed area")
+            << QStringList{"title", "grade 2", "grade 4", "subject 1", "dim"} << QStringList{"0/0"} << "全年级-全科目"
+            << QPoint(0, 0) << false << 1;
+        QTest::newRow("the next pull-down after the dimmed area keeps the old choice")
+            << QStringList{"title", "grade 2", "grade 4", "dim", "pull"} << QStringList{"0/0", "0/0"} << "全年级-全科目"
+            << QPoint(0, 0) << false << 1;
+        QTest::newRow("the dimmed area returns to the choice at showing")
+            << QStringList{"title", "grade 3", "confirm", "title", "grade 6", "subject 1", "dim"}
+            << QStringList{"0/0", "3/0"} << "三年级-全科目" << QPoint(3, 0) << false << 1;
+        QTest::newRow("title twice keeps the tapped grade")
+            << QStringList{"title", "grade 5", "title"} << QStringList{"0/0"} << "全年级-全科目" << QPoint(5, 0) << false << 0;
+        QTest::newRow("the next pull-down filters by it")
+            << QStringList{"title", "grade 5", "title", "pull"} << QStringList{"0/0", "5/0"} << "五年级-全科目"
+            << QPoint(5, 0) << false << 0;
+        QTest::newRow("a pull-down puts the picker away")
+            << QStringList{"title", "pull"} << QStringList{"0/0", "0/0"} << "全年级-全科目" << QPoint(0, 0) << false << 0;
+        QTest::newRow("the choice outlives the list")
+            << QStringList{"title", "grade 7", "subject 3", "confirm", "reenter"} << QStringList{"0/0", "7/3", "7/3"}
+            << "初一-英语" << QPoint(7, 3) << false << 0;
+        QTest::newRow("leaving the list hides the picker, the choice stays")
+            << QStringList{"title", "grade 8", "reenter"} << QStringList{"0/0", "8/0"} << "初二-全科目" << QPoint(8, 0)
+            << false << 0;
+        QTest::newRow("a chip out of range does nothing")
+            << QStringList{"title", "grade 10", "subject -1"} << QStringList{"0/0"} << "全年级-全科目" << QPoint(0, 0)
+            << true << 0;
+    }
+    void picker()
+    {
+        QFETCH(QStringList, taps);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, title);
+        QFETCH(QPoint, highlighted);
+        QFETCH(bool, shown);
+        QFETCH(int, dismissals);
+        ScreenHarness h;
+        storeLookupLists();
+        NotificationCount dismissed("lkbuttonselected");
+        NotificationCount sent("sendgradesubjectto");
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        int confirms = 0;
+        for (const QString &tap : taps) {
+            const QStringList words = tap.split(' ');
+            if (tap == "title") {
+                const bool wasShown = thePicker()->isShown();
+                screen->titlebuttonClicked();
+                QCOMPARE(thePicker()->isShown(), !wasShown);
+                QCOMPARE(screen->titleButton()->isSelected(), !wasShown);
+                QCOMPARE(screen->titleButton()->imageName(), QString(wasShown ? "dd1.png" : "dd2.png"));
+                if (!wasShown)
+                    QCOMPARE(thePicker()->coveredView(), static_cast<ViewController *>(screen->tabBarController()));
+            } else if (words.first() == "grade" || words.first() == "subject") {
+                thePicker()->didSelectItemAtIndexPath(words.first() == "grade" ? 0 : 1, words.at(1).toInt());
+            } else if (tap == "confirm") {
+                thePicker()->suresendTo();
+                ++confirms;
+                QCOMPARE(sent.count, confirms);
+                const QJsonObject object = sent.last.toJsonObject();
+                QCOMPARE(object.value("grade").toObject(), thePicker()->grade());
+                QCOMPARE(object.value("subject").toObject(), thePicker()->subject());
+                QVERIFY(settled(screen));
+            } else if (tap == "dim") {
+                thePicker()->tapedFullView();
+            } else if (tap == "pull") {
+                screen->headerRereshing();
+                QVERIFY(settled(screen));
+            } else if (tap == "reenter") {
+                h.pop();
+                QTRY_VERIFY(!thePicker()->isShown());
+                screen = openList(h);
+                QVERIFY(screen);
+            }
+        }
+        QVERIFY(settled(screen));
+        QCOMPARE(::asked(h.server, "ids"), asked);
+        QCOMPARE(screen->titleButton()->title(), title);
+        QCOMPARE(thePicker()->selectedIndexpaths(),
+                 (QList<LKgradesubjectView::IndexPath>{{0, highlighted.x()}, {1, highlighted.y()}}));
+        QCOMPARE(thePicker()->grade(), thePicker()->grades().at(highlighted.x()).toObject());
+        QCOMPARE(thePicker()->subject(), thePicker()->subjects().at(highlighted.y()).toObject());
+        QCOMPARE(thePicker()->isShown(), shown);
+        QCOMPARE(screen->titleButton()->isSelected(), shown);
+        QCOMPARE(dismissed.count, dismissals);
+        QCOMPARE(sent.count, confirms);
+    }
+
+    // The lists are read when the picker is first used: without a start-up
+    // answer then, only "全年级" and "全科目" for the rest of the run.
+    void pickerListsAreReadOnce()
+    {
+        ScreenHarness h;
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        QCOMPARE(thePicker()->grades(), (QJsonArray{QJsonObject{{"id", "0"}, {"name", "全年级"}}}));
+        QCOMPARE(thePicker()->subjects(), (QJsonArray{QJsonObject{{"id", "0"}, {"name", "全科目"}}}));
+        storeLookupLists();
+        h.pop();
+        screen = openList(h);
+        QVERIFY(screen);
+        QCOMPARE(thePicker()->grades().size(), 1);
+        QCOMPARE(thePicker()->subjects().size(), 1);
+        h.pop();
+        QTRY_COMPARE(h.navigation()->depth(), 1);
+        LKgradesubjectView::forgetSharedPicker();
+        const QJsonArray grades = ScreenHarness::samples().answerFor({{"action", "app_init"}}).value("grade_class").toArray();
+        QCOMPARE(thePicker()->grades().size(), grades.size() + 1);
+        QCOMPARE(thePicker()->grades().at(1), grades.at(0));
+
+        // Anything in a list that is not an entry is left out.
+        LKgradesubjectView::forgetSharedPicker();
+        LKUtileClass::saveAppInitWithInitDic(
+            {{"grade_class", QJsonArray{QJsonObject{{"id", "1"}, {"name", "一年级"}}, "二年级", 3, QJsonValue::Null,
+                                        QJsonArray{}, QJsonObject{{"id", "2"}, {"name", "二年级"}}}}});
+        QCOMPARE(thePicker()->grades(), (QJsonArray{QJsonObject{{"id", "0"}, {"name", "全年级"}},
+                                                    QJsonObject{{"id", "1"}, {"name", "一年级"}},
+                                                    QJsonObject{{"id", "2"}, {"name", "二年级"}}}));
+        thePicker()->didSelectItemAtIndexPath(0, 2);
+        QCOMPARE(thePicker()->grade(), (QJsonObject{{"id", "2"}, {"name", "二年级"}}));
+    }
+
+    // What a question cell shows.
+    void cells_data()
+    {
+        QTest::addColumn<QJsonObject>("ask");
+        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<QVariant>("shows");
+        const QJsonObject base{{"id", "1"}, {"text", "问题"}, {"grade", "3"}, {"subject", "2"}, {"count", "4"},
+                               {"money", "15"}, {"author", QJsonObject{{"id", 7}, {"name", "小明"}}}};
+        auto with = [base](const QString &key, const QJsonValue &v) {
+            QJsonObject o = base;
+            if (v.isUndefined())
+                o.remove(key);
+            else
+                o.insert(key, v);
+            return o;
+        };
+        QTest::newRow("adopt missing") << with("adopt", QJsonValue::Undefined) << QByteArray("answerTitle") << QVariant("未解决");
+        QTest::newRow("adopt \"0\"") << with("adopt", "0") << QByteArray("answerTitle") << QVariant("未解决");
+        QTest::newRow("adopt empty") << with("adopt", "") << QByteArray("adopted") << QVariant(false);
+        QTest::newRow("adopt \"12\"") << with("adopt", "12") << QByteArray("answerTitle") << QVariant("已采纳");
+        QTest::newRow("adopt 12") << with("adopt", 12) << QByteArray("adopted") << QVariant(true);
+        QTest::newRow("count") << base << QByteArray("answerText") << QVariant("4回答");
+        QTest::newRow("count missing") << with("count", QJsonValue::Undefined) << QByteArray("answerText") << QVariant("0回答");
+        QTest::newRow("grade and subject") << base << QByteArray("categoryText") << QVariant("三年级-数学");
+        QJsonObject all = with("grade", "0");
+        all.insert("subject", "0");
+        QTest::newRow("all grades and subjects") << all << QByteArray("categoryText") << QVariant("全年级-全科目");
+        QTest::newRow("grade unknown") << with("grade", "42") << QByteArray("categoryText") << QVariant("-数学");
+        QTest::newRow("grade as a number") << with("grade", 4) << QByteArray("categoryText") << QVariant("四年级-数学");
+        QTest::newRow("money as sent") << base << QByteArray("money") << QVariant("15");
+        QTest::newRow("without picture") << base << QByteArray("hasThumbnail") << QVariant(false);
+        QTest::newRow("with picture") << with("image", QJsonObject{{"max", "http://x/a.jpg"}, {"min", "http://x/a_min.jpg"}})
+                                      << QByteArray("thumbnail") << QVariant("http://x/a_min.jpg");
+        QTest::newRow("author") << base << QByteArray("authorid") << QVariant("7");
+    }
+    void cells()
+    {
+        QFETCH(QJsonObject, ask);
+        QFETCH(QByteArray, role);
+        QFETCH(QVariant, shows);
+        TestEnvironment env;
+        storeLookupLists();
+        LKListModelOf<LKAsk> model(LKJiaoliuTableViewCell1::roles());
+        model.setRows({LKSqlParser::parserAskWithDic(ask)});
+        QCOMPARE(model.value(0, role), shows);
+    }
+
+    // Row heights: 175 with a thumbnail; else the text's height + 111, at most 175.
+    void rowHeights_data()
+    {
+        // A line is as high as the font, in whole points.
+        const double line = std::ceil(QFontMetricsF(LKJiaoliuTableViewCell1::textFont()).height());
+        QTest::addColumn<QJsonObject>("ask");
+        QTest::addColumn<double>("height");
+        const QJsonObject picture{{"max", "http://x/a.jpg"}, {"min", "http://x/a_min.jpg"}};
+        const QString longText = QString("这道题我想了很久还是不会做，请大家帮帮我。").repeated(6);
+        QTest::newRow("one line") << QJsonObject{{"text", "怎么背单词？"}} << line + 111;
+        QTest::newRow("two lines") << QJsonObject{{"text", QString("一二三四五六七八九十").repeated(3)}} << 2 * line + 111;
+        QTest::newRow("long text") << QJsonObject{{"text", longText}} << 175.0;
+        QTest::newRow("no text") << QJsonObject{} << 111.0;
+        QTest::newRow("picture, one line") << QJsonObject{{"text", "这是什么？"}, {"image", picture}} << 175.0;
+        QTest::newRow("picture without min") << QJsonObject{{"text", "这是什么？"}, {"image", QJsonObject{{"max", "http://x/a.jpg"}}}}
+                                             << line + 111;
+    }
+    void rowHeights()
+    {
+        QFETCH(QJsonObject, ask);
+        QFETCH(double, height);
+        QCOMPARE(LKJiaoliuTableViewCell1::heightOfRowWithAsk(askFrom(ask)), height);
+    }
+
+    // A row opens the question's detail with its id, the post button the
+    // composer, an avatar the asker's page with the tab bar hidden, a
+    // thumbnail the photo browser over its one picture.
+    void screensOpened()
+    {
+        ScreenHarness h;
+        storeLookupLists();
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        NavigationController *nav = h.navigation();
+
+        screen->didSelectRowAtIndexPath(2);
+        auto *detail = qobject_cast<OpenedScreen *>(nav->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->objectName(), QString("LKWendaDetailTableViewController"));
+        QCOMPARE(detail->askid, sampleIds(0).at(2));
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
+
+        screen->navigationItem()->rightBarButtonItems().first()->trigger();
+        auto *composer = qobject_cast<OpenedScreen *>(nav->topViewController());
+        QVERIFY(composer);
+        QCOMPARE(composer->objectName(), QString("LKPostAskViewController"));
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
+
+        screen->touchedUserheaderImageWithUserid("1002");
+        auto *page = qobject_cast<OpenedScreen *>(nav->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->userid, QString("1002"));
+        QVERIFY(page->hidesBottomBarWhenPushed());
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
+
+        screen->touchImageVIew(1);  // no picture
+        QVERIFY(!screen->presentedViewController());
+        screen->touchImageVIew(0);
+        auto *browser = qobject_cast<PhotoBrowser *>(screen->presentedViewController());
+        QVERIFY(browser);
+        QCOMPARE(browser->count(), 1);
+        QCOMPARE(browser->currentIndex(), 0);
+    }
+
+    // The pupil's taps in the window: the exchange tab's entry opens the list,
+    // the title button the picker, chips highlight, the confirm button
+    // reloads, a tap on the dimmed area cancels, a row opens its question.
+    void inTheWindow()
+    {
+        ScreenHarness h;
+        storeLookupLists();
+        h.tabs()->tabBarItemTapped(2);
+        auto *entry = qobject_cast<ExchangeEntryViewController *>(h.navigation()->topViewController());
+        QVERIFY(entry);
+        QVERIFY(h.waitForView(entry));
+        QCOMPARE(entry->title(), QString("交流"));
+        h.render();
+        QVERIFY(click(h, "exchangeEntry0"));
+        auto *screen = qobject_cast<LKWendaTableViewController *>(h.navigation()->topViewController());
+        QVERIFY(screen);
+        QVERIFY(h.waitForView(screen));
+        QVERIFY(settled(screen));
+        QVERIFY(!screen->hidesBottomBarWhenPushed());
+        h.render();
+
+        QVERIFY(click(h, "titleButton"));
+        QVERIFY(thePicker()->isShown());
+        h.render("question-picker");
+        QVERIFY(click(h, "chip0_3"));
+        QVERIFY(thePicker()->isShown());
+        QCOMPARE(thePicker()->highlightedGradeRow(), 3);
+        QVERIFY(click(h, "chip1_2"));
+        QCOMPARE(thePicker()->selectedIndexpaths(), (QList<LKgradesubjectView::IndexPath>{{0, 3}, {1, 2}}));
+        QVERIFY(thePicker()->isShown());
+        QVERIFY(click(h, "confirmButton"));
+        QVERIFY(!thePicker()->isShown());
+        QVERIFY(settled(screen));
+        QCOMPARE(asked(h.server, "ids"), (QStringList{"0/0", "3/2"}));
+        QCOMPARE(screen->titleButton()->title(), QString("三年级-数学"));
+
+        // The dimmed area below the panel cancels; the title tap closes without posting.
+        QVERIFY(click(h, "titleButton"));
+        QVERIFY(click(h, "chip0_5"));
+        // (the panel covers the window from 64 to 64 + 365)
+        QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {}, QPoint(187, 64 + 365 + 100));
+        QVERIFY(!thePicker()->isShown());
+        QCOMPARE(thePicker()->selectedIndexpaths(), (QList<LKgradesubjectView::IndexPath>{{0, 3}, {1, 2}}));
+        QVERIFY(!screen->titleButton()->isSelected());
+        QVERIFY(click(h, "titleButton"));
+        QVERIFY(click(h, "chip0_5"));
+        QVERIFY(click(h, "titleButton"));
+        QVERIFY(!thePicker()->isShown());
+        QCOMPARE(thePicker()->selectedIndexpaths(), (QList<LKgradesubjectView::IndexPath>{{0, 5}, {1, 2}}));
+        QCOMPARE(asked(h.server, "ids"), (QStringList{"0/0", "3/2"}));
+
+        // A card: its avatar opens the asker's page, its text the question.
+        NavigationController *nav = h.navigation();
+        const auto first = screen->asklist()->at(0);
+        QVERIFY(click(h, "userImageView"));
+        auto *page = qobject_cast<OpenedScreen *>(nav->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->userid, first->author->authorid);
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
+        QVERIFY(click(h, "messageLabel"));
+        auto *detail = qobject_cast<OpenedScreen *>(nav->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->askid, JsonValue::textForm(first->askid));
+    }
+};
+
+QTEST_MAIN(TestQuestionList)
+#include "tst_questionlist.moc"

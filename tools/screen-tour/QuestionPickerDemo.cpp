@@ -1,0 +1,10 @@
+#include "QuestionPickerDemo.h"
+
+#include "LKButton.h"
+
+void QuestionPickerDemoViewController::viewDidAppear(bool animated)
+{
+    LKWendaTableViewController::viewDidAppear(animated);
+    if (!titleButton()->isSelected())
+        titlebuttonClicked();
+}
