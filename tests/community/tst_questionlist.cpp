@@ -107,6 +107,10 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
 // A click in the middle of the visible item of that name; false when there is none.
 bool click(ScreenHarness &h, const QString &name)
 {
+    // Positioners (the picker's Column and Flow) place their children when the
+    // window polishes, before its next frame: draw one first, so the item is
+    // where the pupil sees it and not where it was made.
+    h.render();
     QQuickItem *item = findItem(h.quickWindow()->contentItem(), name);
     if (!item) {
         qWarning("no item %s", qPrintable(name));
