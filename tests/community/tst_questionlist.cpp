@@ -615,6 +615,25 @@ private slots:
         QVERIFY(detail);
         QCOMPARE(detail->askid, JsonValue::textForm(first->askid));
     }
+
+    // A card follows its question when the question changes in place: a tap
+    // on its avatar then opens the page of the asker it shows now.
+    void cardFollowsItsQuestion()
+    {
+        ScreenHarness h;
+        storeLookupLists();
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        h.render();
+        const auto first = screen->asklist()->at(0);
+        QVERIFY(first && first->author);
+        first->author->authorid = QStringLiteral("4242");
+        screen->asklist()->rowChanged(first);
+        QVERIFY(click(h, "userImageView"));
+        auto *page = qobject_cast<OpenedScreen *>(h.navigation()->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->userid, QString("4242"));
+    }
 };
 
 QTEST_MAIN(TestQuestionList)
