@@ -6,6 +6,8 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QPainter>
 #include <QUrl>
 #include <cmath>
@@ -47,6 +49,7 @@ void drawPicture(QPainter *painter, const QRectF &target, const QImage &picture)
 QuestionCardItem::QuestionCardItem(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+    setAcceptedMouseButtons(Qt::LeftButton);
 }
 
 void QuestionCardItem::setAsks(LKListModel *asks)
@@ -125,6 +128,34 @@ void QuestionCardItem::loadPicture(const QString &url, int side, QString Questio
         this->*target = picture;
         update();
     }, QSize(side, side));
+}
+
+void QuestionCardItem::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = true;
+    m_pressedAt = event->position();
+    event->accept();
+}
+
+void QuestionCardItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool pressed = m_pressed;
+    m_pressed = false;
+    const QPointF at = event->position();
+    const double moved = (at - m_pressedAt).manhattanLength();
+    if (!pressed || moved > QGuiApplication::styleHints()->startDragDistance() || !contains(at))
+        return;
+    if (avatarRect().contains(at))
+        emit userHeaderTapped(m_authorid);
+    else if (m_hasThumbnail && thumbnailRect().contains(at))
+        emit thumbnailTapped();
+    else
+        emit tapped();
+}
+
+void QuestionCardItem::mouseUngrabEvent()
+{
+    m_pressed = false;
 }
 
 void QuestionCardItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

@@ -16,7 +16,9 @@
 // the question has one, and on the last line the number of answers and the
 // framed "未解决" / "已采纳". Everything is read from row of asks through the
 // question roles (LKJiaoliuTableViewCell1::roles()), again when that row
-// changes. Rectangles are in the item's coordinates (the row's).
+// changes. Rectangles are in the item's coordinates (the row's). A tap (a
+// press and release without a drag, which the list takes over) on the avatar
+// or on the thumbnail reports itself, any other tap the row.
 class QuestionCardItem : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -53,12 +55,18 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
+    void tapped();
+    void userHeaderTapped(const QString &authorid);
+    void thumbnailTapped();
     void asksChanged();
     void rowChanged();
     void changed();
     void geometryChanged();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
@@ -73,6 +81,8 @@ private:
     QMetaObject::Connection m_rowChanged;
     QHash<QByteArray, int> m_roles;
     int m_row = -1;
+    bool m_pressed = false;
+    QPointF m_pressedAt;
 
     QString m_category, m_time, m_money, m_userName, m_answerText, m_answerTitle, m_authorid;
     bool m_adopted = false;

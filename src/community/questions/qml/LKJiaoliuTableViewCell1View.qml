@@ -9,7 +9,9 @@ import Kwendalor.Community.Questions
 // question has a picture; last the number of answers and "未解决" / "已采纳".
 // The text takes the row height left by the fixed parts (rowHeight - 111).
 // A list makes many of these, so a card is kept to few items: QuestionCardItem
-// (this) draws everything but the text, read from row index of asks.
+// (this) draws everything but the text, read from row index of asks, and
+// reports taps: tapped(), userHeaderTapped(authorid) on the avatar,
+// thumbnailTapped() on the thumbnail.
 QuestionCardItem {
     id: cell
 
@@ -17,27 +19,8 @@ QuestionCardItem {
     required property real rowHeight
     required property string message
 
-    signal tapped()
-    signal userHeaderTapped(string authorid)
-    signal thumbnailTapped()
-
     row: index
     height: rowHeight
-
-    // One tap handler for the card: a tap on the avatar or on the thumbnail
-    // reports itself, any other tap the row.
-    TapHandler {
-        onTapped: point => {
-            const inside = r => point.position.x >= r.x && point.position.x < r.x + r.width
-                                && point.position.y >= r.y && point.position.y < r.y + r.height
-            if (inside(cell.avatarRect))
-                cell.userHeaderTapped(cell.authorid)
-            else if (cell.hasThumbnail && inside(cell.thumbnailRect))
-                cell.thumbnailTapped()
-            else
-                cell.tapped()
-        }
-    }
 
     // Where the avatar is drawn (found by name, e.g. to tap it).
     Item {
