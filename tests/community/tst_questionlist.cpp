@@ -619,6 +619,47 @@ private slots:
         QVERIFY(detail);
         QCOMPARE(detail->askid, JsonValue::textForm(first->askid));
     }
+
+    // A card follows its question when the question changes in place: a tap
+    // on its avatar then opens the page of the asker it shows now.
+    void cardFollowsItsQuestion()
+    {
+        ScreenHarness h;
+        storeLookupLists();
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        h.render();
+        const auto first = screen->asklist()->at(0);
+        QVERIFY(first && first->author);
+        first->author->authorid = QStringLiteral("4242");
+        screen->asklist()->rowChanged(first);
+        QVERIFY(click(h, "userImageView"));
+        auto *page = qobject_cast<OpenedScreen *>(h.navigation()->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->userid, QString("4242"));
+    }
+
+    // A tap on the first question's thumbnail shows its picture in the photo
+    // browser; a tap beside it, on the card, opens the question.
+    void thumbnailTapped()
+    {
+        ScreenHarness h;
+        storeLookupLists();
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        h.render();
+        QVERIFY(LKJiaoliuTableViewCell1::hasThumbnail(*screen->asklist()->at(0)));
+        QQuickItem *avatar = findItem(h.quickWindow()->contentItem(), "userImageView");
+        QVERIFY(avatar);
+        QQuickItem *card = avatar->parentItem();
+        const QRectF thumbnail = card->property("thumbnailRect").toRectF();
+        QVERIFY(!thumbnail.isEmpty());
+        QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {}, card->mapToScene(thumbnail.center()).toPoint());
+        auto *browser = qobject_cast<PhotoBrowser *>(screen->presentedViewController());
+        QVERIFY(browser);
+        QCOMPARE(browser->count(), 1);
+        QVERIFY(!qobject_cast<OpenedScreen *>(h.navigation()->topViewController()));
+    }
 };
 
 QTEST_MAIN(TestQuestionList)

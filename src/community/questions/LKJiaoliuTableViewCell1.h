@@ -19,9 +19,9 @@ public:
 // The question cell: a rounded card with the question's grade and subject, its
 // time and reward, the asker's avatar and name, the number of answers, whether
 // an answer was adopted, the text, and the thumbnail when the question has a
-// picture. Its view is the delegate LKJiaoliuTableViewCell1View.qml; what it
-// shows comes from the role table below, its height from heightOfRowWithAsk
-// (the role "rowHeight"):
+// picture. Its view is the delegate LKJiaoliuTableViewCell1View.qml (all but
+// the text drawn by QuestionCardItem); what it shows comes from the role table
+// below, its height from heightOfRowWithAsk (the role "rowHeight"):
 //
 //   m_list = new LKPagedListOf<LKAsk>(LKJiaoliuTableViewCell1::roles(),
 //                                     &LKJiaoliuTableViewCell1::heightOfRowWithAsk, this);

@@ -29,6 +29,7 @@ Rectangle {
         delegate: LKJiaoliuTableViewCell1View {
             id: cell
             width: ListView.view.width
+            asks: root.controller.list.model
             onTapped: root.controller.didSelectRowAtIndexPath(cell.index)
             onUserHeaderTapped: userid => root.controller.touchedUserheaderImageWithUserid(userid)
             onThumbnailTapped: root.controller.touchImageVIew(cell.index)
