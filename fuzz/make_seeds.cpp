@@ -1,4 +1,4 @@
-// Writes the seed corpora of the fuzz targets (fuzz/corpus/<target>/) from the
+// Writes the fuzz targets' seed corpora (fuzz/corpus/<target>/) from the
 // sample answers, the sample book and settings, and the tests' fixtures. Run by
 // fuzz/make-seeds; the corpora it writes are kept in the repository.
 //
