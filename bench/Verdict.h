@@ -7,6 +7,7 @@
 // error) gives no line.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -62,4 +63,60 @@ private:
     }
     std::map<std::string, double> m_times;
     std::map<std::string, double> m_ratios;
+};
+
+// Both sides of a comparison timed in turn within each iteration, the order
+// alternating, so a loaded machine slows both alike. A side returns whether it did
+// its work; its tidy step runs untimed right after it. report() sets the counters
+// "<ours>_us", "<theirs>_us" and "ratio" (ours / theirs) and returns the ratio:
+//   InTurn turns;
+//   for (auto _ : state)
+//       if (!turns.once([&] { return showOurs(f); }, [&] { emptyOurs(f); },
+//                       [&] { return showPlain(f); }, [&] { emptyPlain(f); }))
+//           state.SkipWithError("the rows did not arrive");
+//   g_ratio = turns.report(state, "ours", "plain");
+class InTurn
+{
+public:
+    template <typename Ours, typename OursTidy, typename Theirs, typename TheirsTidy>
+    bool once(Ours &&ours, OursTidy &&oursTidy, Theirs &&theirs, TheirsTidy &&theirsTidy)
+    {
+        bool a = false, b = false;
+        auto timeOurs = [&] {
+            const auto t0 = clock::now();
+            a = ours();
+            m_ours += clock::now() - t0;
+            oursTidy();
+        };
+        auto timeTheirs = [&] {
+            const auto t0 = clock::now();
+            b = theirs();
+            m_theirs += clock::now() - t0;
+            theirsTidy();
+        };
+        if (m_oursFirst) {
+            timeOurs();
+            timeTheirs();
+        } else {
+            timeTheirs();
+            timeOurs();
+        }
+        m_oursFirst = !m_oursFirst;
+        return a && b;
+    }
+
+    double report(benchmark::State &state, const std::string &ours, const std::string &theirs) const
+    {
+        const double n = double(state.iterations());
+        state.counters[ours + "_us"] = m_ours.count() * 1e6 / n;
+        state.counters[theirs + "_us"] = m_theirs.count() * 1e6 / n;
+        const double ratio = m_theirs.count() > 0 ? m_ours.count() / m_theirs.count() : 0;
+        state.counters["ratio"] = ratio;
+        return ratio;
+    }
+
+private:
+    using clock = std::chrono::steady_clock;
+    std::chrono::duration<double> m_ours{0}, m_theirs{0};
+    bool m_oursFirst = true;
 };

@@ -210,34 +210,13 @@ void BM_PlainRows_Show1000(benchmark::State &state)
 // Both sides in turn in every iteration; the counter "ratio" is ours / theirs.
 void BM_ChatVsPlainRows(benchmark::State &state)
 {
-    using clock = std::chrono::steady_clock;
     Fixture &f = fixture();
-    std::chrono::duration<double> ours{0}, theirs{0};
-    bool oursFirst = true;  // the order alternates, so neither side always follows the other
-    for (auto _ : state) {
-        bool chat = false, plain = false;
-        auto time = [](auto &&fn, bool &ok) {
-            const auto t0 = clock::now();
-            ok = fn();
-            return clock::now() - t0;
-        };
-        if (oursFirst) {
-            ours += time([&] { return showChat(f); }, chat);
-            theirs += time([&] { return showPlain(f); }, plain);
-        } else {
-            theirs += time([&] { return showPlain(f); }, plain);
-            ours += time([&] { return showChat(f); }, chat);
-        }
-        oursFirst = !oursFirst;
-        if (!chat || !plain)
+    InTurn turns;
+    for (auto _ : state)
+        if (!turns.once([&] { return showChat(f); }, [&] { emptyChat(f); },
+                        [&] { return showPlain(f); }, [&] { emptyPlain(f); }))
             state.SkipWithError("the rows did not arrive");
-        emptyChat(f);
-        emptyPlain(f);
-    }
-    state.counters["chat_us"] = ours.count() * 1e6 / double(state.iterations());
-    state.counters["plain_us"] = theirs.count() * 1e6 / double(state.iterations());
-    state.counters["ratio"] = ours.count() / theirs.count();
-    g_ratio = ours.count() / theirs.count();
+    g_ratio = turns.report(state, "chat", "plain");
 }
 
 BENCHMARK(BM_Chat_Show1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);

@@ -192,34 +192,13 @@ void BM_ListModel_Append1000(benchmark::State &state)
 // Both sides in turn in every iteration; the counter "ratio" is ours / theirs.
 void BM_PagedListVsListModel(benchmark::State &state)
 {
-    using clock = std::chrono::steady_clock;
     Fixture &f = fixture();
-    std::chrono::duration<double> ours{0}, theirs{0};
-    bool oursFirst = true;  // the order alternates, so neither side always follows the other
-    for (auto _ : state) {
-        bool paged = false, plain = false;
-        auto time = [](auto &&fn, bool &ok) {
-            const auto t0 = clock::now();
-            ok = fn();
-            return clock::now() - t0;
-        };
-        if (oursFirst) {
-            ours += time([&] { return loadMore(f); }, paged);
-            theirs += time([&] { return append(f); }, plain);
-        } else {
-            theirs += time([&] { return append(f); }, plain);
-            ours += time([&] { return loadMore(f); }, paged);
-        }
-        oursFirst = !oursFirst;
-        if (!paged || !plain)
+    InTurn turns;
+    for (auto _ : state)
+        if (!turns.once([&] { return loadMore(f); }, [&] { emptyPaged(f); },
+                        [&] { return append(f); }, [&] { emptyPlain(f); }))
             state.SkipWithError("the rows did not arrive");
-        emptyPaged(f);
-        emptyPlain(f);
-    }
-    state.counters["paged_us"] = ours.count() * 1e6 / double(state.iterations());
-    state.counters["listmodel_us"] = theirs.count() * 1e6 / double(state.iterations());
-    state.counters["ratio"] = ours.count() / theirs.count();
-    g_ratio = ours.count() / theirs.count();
+    g_ratio = turns.report(state, "paged", "listmodel");
 }
 
 BENCHMARK(BM_PagedList_LoadMore1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);

@@ -182,41 +182,15 @@ void BM_PlainListView_FirstScreen(benchmark::State &state)
 // Both sides in turn in every iteration, the order alternating; "ratio" is ours / theirs.
 void BM_QuestionListVsPlainListView(benchmark::State &state)
 {
-    using clock = std::chrono::steady_clock;
     Fixture &f = fixture();
     std::unique_ptr<QQuickItem> view;
     reset(f, view, true);
-    std::chrono::duration<double> ours{0}, theirs{0};
-    bool oursFirst = true;
-    for (auto _ : state) {
-        bool a = false, b = false;
-        auto timeOurs = [&] {
-            const auto t0 = clock::now();
-            a = showOurs(f, view);
-            ours += clock::now() - t0;
-            reset(f, view, true);
-        };
-        auto timePlain = [&] {
-            const auto t0 = clock::now();
-            b = showPlain(f, view);
-            theirs += clock::now() - t0;
-            reset(f, view, false);
-        };
-        if (oursFirst) {
-            timeOurs();
-            timePlain();
-        } else {
-            timePlain();
-            timeOurs();
-        }
-        oursFirst = !oursFirst;
-        if (!a || !b)
+    InTurn turns;
+    for (auto _ : state)
+        if (!turns.once([&] { return showOurs(f, view); }, [&] { reset(f, view, true); },
+                        [&] { return showPlain(f, view); }, [&] { reset(f, view, false); }))
             state.SkipWithError("the rows are not shown");
-    }
-    state.counters["questions_us"] = ours.count() * 1e6 / double(state.iterations());
-    state.counters["plain_us"] = theirs.count() * 1e6 / double(state.iterations());
-    state.counters["ratio"] = ours.count() / theirs.count();
-    g_ratio = ours.count() / theirs.count();
+    g_ratio = turns.report(state, "questions", "plain");
 }
 
 BENCHMARK(BM_QuestionList_FirstScreen)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
