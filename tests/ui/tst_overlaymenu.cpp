@@ -4,6 +4,7 @@
 #include "LKColor.h"
 #include "OverlayMenu.h"
 #include "QmlUi.h"
+#include "WarningCatcher.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,26 +27,6 @@ QQuickItem *itemNamed(QQuickItem *item, const QString &name)
     }
     return nullptr;
 }
-
-// Every warning while it lives (QML's among them), so a view that warns fails.
-class WarningCatcher
-{
-public:
-    WarningCatcher() { s_lines.clear(); s_previous = qInstallMessageHandler(&WarningCatcher::handle); }
-    ~WarningCatcher() { qInstallMessageHandler(s_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type >= QtWarningMsg && !message.startsWith("QStandardPaths"))
-            s_lines << message;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QStringList s_lines;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 QQuickItem *findItem(QQuickWindow &window, const QString &name)
 {
