@@ -65,6 +65,21 @@ private:
     std::map<std::string, double> m_ratios;
 };
 
+// One side of a comparison in its own run: each iteration times work() (which
+// returns whether it did its work) and then tidies untimed.
+template <typename Work, typename Tidy>
+void timeAlone(benchmark::State &state, Work &&work, Tidy &&tidy, const char *error)
+{
+    for (auto _ : state) {
+        const bool ok = work();
+        state.PauseTiming();
+        if (!ok)
+            state.SkipWithError(error);
+        tidy();
+        state.ResumeTiming();
+    }
+}
+
 // Both sides of a comparison timed in turn within each iteration, the order
 // alternating, so a loaded machine slows both alike. A side returns whether it did
 // its work; its tidy step runs untimed right after it. report() sets the counters

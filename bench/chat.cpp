@@ -184,27 +184,13 @@ void emptyPlain(Fixture &f)
 void BM_Chat_Show1000(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        const bool ok = showChat(f);
-        state.PauseTiming();
-        if (!ok)
-            state.SkipWithError("the bubbles were not added");
-        emptyChat(f);
-        state.ResumeTiming();
-    }
+    timeAlone(state, [&] { return showChat(f); }, [&] { emptyChat(f); }, "the bubbles were not added");
 }
 
 void BM_PlainRows_Show1000(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        const bool ok = showPlain(f);
-        state.PauseTiming();
-        if (!ok)
-            state.SkipWithError("the rows were not appended");
-        emptyPlain(f);
-        state.ResumeTiming();
-    }
+    timeAlone(state, [&] { return showPlain(f); }, [&] { emptyPlain(f); }, "the rows were not appended");
 }
 
 // Both sides in turn in every iteration; the counter "ratio" is ours / theirs.

@@ -166,27 +166,13 @@ void emptyPlain(Fixture &f)
 void BM_PagedList_LoadMore1000(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        const bool ok = loadMore(f);
-        state.PauseTiming();
-        if (!ok)
-            state.SkipWithError("the page did not arrive");
-        emptyPaged(f);
-        state.ResumeTiming();
-    }
+    timeAlone(state, [&] { return loadMore(f); }, [&] { emptyPaged(f); }, "the page did not arrive");
 }
 
 void BM_ListModel_Append1000(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        const bool ok = append(f);
-        state.PauseTiming();
-        if (!ok)
-            state.SkipWithError("the rows were not appended");
-        emptyPlain(f);
-        state.ResumeTiming();
-    }
+    timeAlone(state, [&] { return append(f); }, [&] { emptyPlain(f); }, "the rows were not appended");
 }
 
 // Both sides in turn in every iteration; the counter "ratio" is ours / theirs.

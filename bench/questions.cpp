@@ -155,28 +155,14 @@ void BM_QuestionList_FirstScreen(benchmark::State &state)
     Fixture &f = fixture();
     std::unique_ptr<QQuickItem> view;
     reset(f, view, true);
-    for (auto _ : state) {
-        const bool ok = showOurs(f, view);
-        state.PauseTiming();
-        if (!ok)
-            state.SkipWithError("the rows are not shown");
-        reset(f, view, true);
-        state.ResumeTiming();
-    }
+    timeAlone(state, [&] { return showOurs(f, view); }, [&] { reset(f, view, true); }, "the rows are not shown");
 }
 
 void BM_PlainListView_FirstScreen(benchmark::State &state)
 {
     Fixture &f = fixture();
     std::unique_ptr<QQuickItem> view;
-    for (auto _ : state) {
-        const bool ok = showPlain(f, view);
-        state.PauseTiming();
-        if (!ok)
-            state.SkipWithError("the rows are not shown");
-        reset(f, view, false);
-        state.ResumeTiming();
-    }
+    timeAlone(state, [&] { return showPlain(f, view); }, [&] { reset(f, view, false); }, "the rows are not shown");
 }
 
 // Both sides in turn in every iteration, the order alternating; "ratio" is ours / theirs.
