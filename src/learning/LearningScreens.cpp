@@ -1,33 +1,30 @@
 #include "LearningScreens.h"
 
+#include "AppScreens.h"
 #include "ContentViewController.h"
 #include "PageAppViewController.h"
-#include "ScreenViews.h"
-#include "Storyboard.h"
-
-#include "AppScreens.h"
+#include "ScreenLibrary.h"
 
 void qml_register_types_Kwendalor_Learning();
 
 namespace {
-constexpr const char *kLearningModule = "Kwendalor/Learning";
+const ScreenLibrary &library()
+{
+    static const ScreenLibrary lib = ScreenLibrary("Kwendalor/Learning", qml_register_types_Kwendalor_Learning)
+                                         .buildsOn(registerAppQmlTypes)
+                                         .screen<PageAppViewController>()
+                                         .screen<ContentViewController>()
+                                         .view(QStringLiteral("LKMoviePlayerViewController"));
+    return lib;
+}
 }
 
 void registerLearningQmlTypes()
 {
-    static const bool done = [] {
-        registerAppQmlTypes();
-        qml_register_types_Kwendalor_Learning();
-        return true;
-    }();
-    Q_UNUSED(done);
+    library().registerQmlTypes();
 }
 
 void registerLearningScreens()
 {
-    registerLearningQmlTypes();
-    Storyboard &board = Storyboard::main();
-    board.registerScreen<PageAppViewController>(kLearningModule);
-    board.registerScreen<ContentViewController>(kLearningModule);
-    ScreenViews::registerView(QStringLiteral("LKMoviePlayerViewController"), QString::fromLatin1(kLearningModule));
+    library().registerScreens();
 }
