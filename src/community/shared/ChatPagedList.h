@@ -34,7 +34,9 @@
 //   // its view
 //   ChatList { anchors.fill: parent; list: root.controller.list }
 //
-// done and failed are already guarded (Dispatch::bound on this list).
+// done and failed are already guarded (Dispatch::bound on this list). A
+// request that asks nothing (nobody signed in: the screen opens the sign-in
+// instead) calls failed(), which ends the header.
 class ChatPagedList : public LKPagedList
 {
     Q_OBJECT
