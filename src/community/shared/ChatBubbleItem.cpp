@@ -50,11 +50,13 @@ void ChatBubbleItem::refresh()
         m_side = m.side;
         m_kind = m.kind;
         m_picture = m.kind == ChatMessage::Picture ? m.picture : QImage();
+        m_text = m.kind == ChatMessage::Text ? l.text : nullptr;
         setFace(m.senderFace);
     } else {
         m_timeRect = m_avatarRect = m_bubbleRect = m_contentRect = QRectF();
         m_timeText.clear();
         m_picture = QImage();
+        m_text.reset();
         setFace({});
     }
     update();
@@ -87,6 +89,11 @@ void ChatBubbleItem::setFace(const QString &face)
 QColor ChatBubbleItem::bubbleColor(int side)
 {
     return side == ChatMessage::Own ? LKColor::systemDefaultColorStyle() : QColor(Qt::white);
+}
+
+QColor ChatBubbleItem::textColor(int side)
+{
+    return side == ChatMessage::Own ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33);
 }
 
 void ChatBubbleItem::paint(QPainter *painter)
@@ -143,7 +150,10 @@ void ChatBubbleItem::paint(QPainter *painter)
     painter->setBrush(bubbleColor(m_side));
     painter->drawPath(shape.united(arrow));
 
-    if (m_kind == ChatMessage::Picture && !m_contentRect.isEmpty()) {
+    if (m_text) {
+        painter->setPen(textColor(m_side));
+        m_text->draw(painter, m_contentRect.topLeft());
+    } else if (m_kind == ChatMessage::Picture && !m_contentRect.isEmpty()) {
         QPainterPath corners;
         corners.addRoundedRect(m_contentRect, 4, 4);
         if (m_picture.isNull()) {

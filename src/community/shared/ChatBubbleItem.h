@@ -3,18 +3,20 @@
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QRectF>
+#include <QTextLayout>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include "ChatModel.h"
 
-// Draws a chat row but for its text, in one item so a long chat stays light:
-// the time line (when shown), the avatar's grey square with the sender's
-// picture over it once the picture loader has it, the bubble with its arrow
-// towards the avatar (green on the own side, white on the other), and in a
-// picture bubble its picture or, until it is there, a grey placeholder.
-// Everything is read from row of chatModel in C++ (ChatBubbleLayout, in the
-// row's coordinates), again when that row changes.
+// Draws a chat row in one item so a long chat stays light: the time line
+// (when shown), the avatar's grey square with the sender's picture over it
+// once the picture loader has it, the bubble with its arrow towards the avatar
+// (green on the own side, white on the other), and in it the text (white on
+// the own side, dark grey on the other) or the picture (until it is there, a
+// grey placeholder). Everything is read from row of chatModel in C++
+// (ChatBubbleLayout, in the row's coordinates), again when that row changes;
+// the text is drawn from the very layout the model measured it with.
 class ChatBubbleItem : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -26,6 +28,9 @@ class ChatBubbleItem : public QQuickPaintedItem
     Q_PROPERTY(QVariant picture READ picture NOTIFY changed)
     // Where the avatar stands in the row (for taps on it).
     Q_PROPERTY(QRectF avatarRect READ avatarRect NOTIFY changed)
+    // Where the text or picture stands in the row, and the bubble's kind (for taps on a picture).
+    Q_PROPERTY(QRectF contentRect READ contentRect NOTIFY changed)
+    Q_PROPERTY(int kind READ kind NOTIFY changed)
 public:
     explicit ChatBubbleItem(QQuickItem *parent = nullptr);
 
@@ -39,6 +44,9 @@ public:
     const QRectF &avatarRect() const { return m_avatarRect; }
     const QRectF &bubbleRect() const { return m_bubbleRect; }
     const QRectF &contentRect() const { return m_contentRect; }
+    int kind() const { return m_kind; }
+    // The text as drawn at contentRect's top left (null for a picture bubble).
+    const QTextLayout *textLayout() const { return m_text.get(); }
     const QString &face() const { return m_face; }
     // The sender's picture as drawn (null until it is there).
     const QImage &facePicture() const { return m_facePicture; }
@@ -46,8 +54,9 @@ public:
     // The size the sender's pictures are fetched at, in pixels.
     static constexpr int kFaceFetchSide = 80;
 
-    // The bubble's colour on a side.
+    // The bubble's colour and its text's on a side.
     static QColor bubbleColor(int side);
+    static QColor textColor(int side);
 
     void paint(QPainter *painter) override;
 
@@ -68,6 +77,7 @@ private:
     int m_side = 0;
     int m_kind = 0;
     QImage m_picture;
+    std::shared_ptr<const QTextLayout> m_text;
     QString m_face;
     QImage m_facePicture;
 };
