@@ -2,9 +2,9 @@
 // virtual clock, in the real offscreen window (ScreenHarness): its paged list
 // ("ask_list" with the picker's grade and subject, through the paged-list
 // convention check), the grade and subject picker's highlight and choice
-// through a table of tap sequences, the question cells' texts and heights,
-// the screens it opens, the picker and the exchange tab's entry as the pupil
-// taps them.
+// through a table of tap sequences, a choice confirmed while a pull-down is
+// under way, the question cells' texts and heights, the screens it opens, the
+// picker and the exchange tab's entry as the pupil taps them.
 #include "PagedListCheck.h"
 #include "ScreenHarness.h"
 #include "StandInScreen.h"
@@ -53,6 +53,15 @@ QStringList sampleIds(int start)
         ScreenHarness::samples().answerFor({{"action", "ask_list"}, {"start", start}}).value("list").toArray();
     for (const QJsonValue &v : list)
         out << v.toObject().value("id").toString();
+    return out;
+}
+
+// The ids of the rows shown, in order.
+QStringList rowIds(LKWendaTableViewController *screen)
+{
+    QStringList out;
+    for (const auto &ask : screen->asklist()->rows())
+        out << JsonValue::textForm(ask->askid);
     return out;
 }
 
@@ -252,6 +261,54 @@ private slots:
         QCOMPARE(screen->titleButton()->isSelected(), shown);
         QCOMPARE(dismissed.count, dismissals);
         QCOMPARE(sent.count, confirms);
+    }
+
+    // Confirming a new choice while a pull-down is under way: the newest
+    // choice's page is asked for and shown under its title, whatever the
+    // page of the older choice brings, and later.
+    void confirmingDuringAPullDown_data()
+    {
+        QTest::addColumn<int>("olderStatus");
+        QTest::newRow("the older page comes later") << 200;
+        QTest::newRow("the older request fails later") << 500;
+    }
+    void confirmingDuringAPullDown()
+    {
+        QFETCH(int, olderStatus);
+        ScreenHarness h;
+        storeLookupLists();
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        // The older choice's page waits; the third grade's is another page.
+        h.server.onAction("ask_list", [olderStatus](const FixtureServer::Request &r) {
+            FixtureServer::Reply reply = ScreenHarness::sampleReply(r);
+            if (r.json.value("grade") == QJsonValue("3")) {
+                reply.body = ScreenHarness::samples().bytesFor({{"action", "ask_list"}, {"start", 10}});
+            } else {
+                reply.status = olderStatus;
+                reply.hold = true;
+            }
+            return reply;
+        });
+        screen->headerRereshing();
+        QTRY_COMPARE(h.server.heldCount(), 1);
+        screen->titlebuttonClicked();
+        thePicker()->didSelectItemAtIndexPath(0, 3);
+        thePicker()->suresendTo();
+        QCOMPARE(screen->titleButton()->title(), QString("三年级-全科目"));
+        QVERIFY(!thePicker()->isShown());
+        QVERIFY(settled(screen));
+        QCOMPARE(::asked(h.server, "ids"), (QStringList{"0/0", "0/0", "3/0"}));
+        QCOMPARE(rowIds(screen), sampleIds(10));
+
+        LogCapture log;
+        h.server.release();
+        QTRY_VERIFY(log.contains(olderStatus == 200 ? "askListWithStart==>success:" : "askListWithStart==>error:"));
+        QVERIFY(settled(screen));
+        QCOMPARE(rowIds(screen), sampleIds(10));
+        QCOMPARE(screen->titleButton()->title(), QString("三年级-全科目"));
+        QCOMPARE(screen->start(), 0);
+        QCOMPARE(h.server.requestsFor("ask_list").size(), 3);
     }
 
     // The lists are read when the picker is first used: without a start-up

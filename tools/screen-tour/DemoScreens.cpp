@@ -1,22 +1,22 @@
 #include "TourScreens.h"
 
+#include "ArticleRepliesDemo.h"
 #include "ChatBubblesDemo.h"
 #include "ImagePickerControllers.h"
 #include "OverlayMenuDemo.h"
 #include "PhotoBrowser.h"
 #include "PostRepliesDemo.h"
 #include "QuestionPickerDemo.h"
-#include "ReplyBarDemo.h"
 #include "ScreenImagePicker.h"
 #include "StatusBarMessageDemo.h"
 #include "Storyboard.h"
-#include "WebViewDemo.h"
 
 void registerDemonstrationScreens(const TourContext &context)
 {
     Storyboard &board = Storyboard::main();
-    board.registerScreen<ReplyBarDemoViewController>("Kwendalor/Tour");
-    board.registerScreen<WebViewDemoViewController>("Kwendalor/Tour");
+    // A list with a table header and the reply bar, at its top and at its end.
+    board.registerScreen<ArticleRepliesDemo>("Kwendalor/Tour");
+    board.registerFactory(QStringLiteral("ArticleRepliesDemoAtEnd"), [] { return new ArticleRepliesDemo(true); });
     board.registerScreen<ChatBubblesDemo>("Kwendalor/Tour");
     board.registerScreen<OverlayMenuDemo>("Kwendalor/Tour");
     board.registerScreen<StatusBarMessageDemo>("Kwendalor/Tour");

@@ -1,5 +1,6 @@
 #include "TourScreens.h"
 
+#include "ArticleRepliesDemo.h"
 #include "BookStorage.h"
 #include "BookUnpacker.h"
 #include "ChatBubblesDemo.h"
@@ -10,7 +11,6 @@
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
-#include "WebViewDemo.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
 #include "Window.h"
@@ -56,6 +56,13 @@ QString storeLookupLists(TourContext &context)
     LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
     return {};
 }
+
+// The table header's demonstration is ready once the article has loaded and the replies are in.
+bool articleRepliesReady(ViewController *vc)
+{
+    auto *demo = qobject_cast<ArticleRepliesDemo *>(vc);
+    return demo && demo->isReady();
+}
 }
 
 QList<TourScreen> tourScreens()
@@ -87,11 +94,9 @@ QList<TourScreen> tourScreens()
                 page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
             }),
 
-        // The web view's demonstration: grabbed once its page has loaded.
-        TourScreen(QStringLiteral("WebViewDemoViewController")).readyWhen([](ViewController *vc) {
-            auto *demo = qobject_cast<WebViewDemoViewController *>(vc);
-            return demo && demo->isLoaded();
-        }),
+        // The table header's demonstration, at the list's top and at its end.
+        TourScreen(QStringLiteral("ArticleRepliesDemo")).readyWhen(articleRepliesReady),
+        TourScreen(QStringLiteral("ArticleRepliesDemoAtEnd")).readyWhen(articleRepliesReady),
         // The demonstration screens (registerDemonstrationScreens), presented
         // over everything as the pickers and the browser are; the chooser with
         // two pictures chosen.
