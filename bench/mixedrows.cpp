@@ -33,7 +33,6 @@
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>

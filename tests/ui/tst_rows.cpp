@@ -8,7 +8,6 @@
 #include "ScreenHarness.h"
 
 #include "LKUtileClass.h"
-#include "ScreenViews.h"
 #include "Storyboard.h"
 
 #include <QJsonArray>
