@@ -91,6 +91,14 @@ T.SwipeDelegate {
         }
     }
 
+    // SwipeDelegate (Qt 6.4) never deletes the button it made for a swipe;
+    // letting go of its component does, with the row.
+    Component.onDestruction: {
+        row.swipe.transition = null
+        row.swipe.close()
+        row.swipe.right = null
+    }
+
     // Removed from the list: slides out to the left while the rows below close up.
     ListView.onRemove: removal.start()
     SequentialAnimation {
