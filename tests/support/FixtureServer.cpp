@@ -118,8 +118,20 @@ qint64 FixtureServer::rangeStart(const Request &request)
 
 void FixtureServer::release()
 {
-    auto held = std::move(m_held);
-    m_held.clear();
+    release([](const Request &) { return true; });
+}
+
+void FixtureServer::release(const std::function<bool(const Request &)> &which)
+{
+    QList<Held> held;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (which(it->request)) {
+            held.append(std::move(*it));
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (Held &h : held) {
         if (!h.socket)
             continue;
@@ -213,7 +225,7 @@ void FixtureServer::respond(QTcpSocket *socket, const Request &req)
         handler = m_paths.value(path);
     const Reply reply = handler(req);
     if (reply.hold) {
-        m_held.append({QPointer<QTcpSocket>(socket), reply, -1});
+        m_held.append({QPointer<QTcpSocket>(socket), reply, -1, req});
         return;
     }
     writeReply(socket, reply);
@@ -234,7 +246,7 @@ void FixtureServer::writeReply(QTcpSocket *socket, const Reply &reply)
     if (reply.stallAfterBytes >= 0) {
         socket->write(reply.body.left(reply.stallAfterBytes));
         socket->flush();
-        m_held.append({QPointer<QTcpSocket>(socket), reply, qMin<qint64>(reply.stallAfterBytes, reply.body.size())});
+        m_held.append({QPointer<QTcpSocket>(socket), reply, qMin<qint64>(reply.stallAfterBytes, reply.body.size()), {}});
         return;
     }
     writeBody(socket, reply, 0);

@@ -65,6 +65,8 @@ public:
 
     // Releases every held reply.
     void release();
+    // Releases the held replies of the requests which picks (answers in an order of the test's choosing).
+    void release(const std::function<bool(const Request &)> &which);
     int heldCount() const { return int(m_held.size()); }
 
     const QList<Request> &requests() const { return m_requests; }
@@ -95,6 +97,7 @@ private:
         QPointer<QTcpSocket> socket;
         Reply reply;
         qint64 sent = -1;  // body bytes already written; -1: not even the head
+        Request request;
     };
     void writeBody(QTcpSocket *socket, const Reply &reply, qint64 from);
     QList<Held> m_held;

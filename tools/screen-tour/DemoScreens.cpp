@@ -7,6 +7,7 @@
 #include "PhotoBrowser.h"
 #include "PostRepliesDemo.h"
 #include "QuestionPickerDemo.h"
+#include "RowsDemo.h"
 #include "ScreenImagePicker.h"
 #include "StatusBarMessageDemo.h"
 #include "Storyboard.h"
@@ -20,6 +21,7 @@ void registerDemonstrationScreens(const TourContext &context)
     board.registerScreen<ChatBubblesDemo>("Kwendalor/Tour");
     board.registerScreen<OverlayMenuDemo>("Kwendalor/Tour");
     board.registerScreen<StatusBarMessageDemo>("Kwendalor/Tour");
+    board.registerScreen<RowsDemo>("Kwendalor/Tour");
 
     // Shared pieces whose own screens are the demonstration: made by a factory
     // over the sample pictures, shown by their views in the application's modules.

@@ -129,6 +129,8 @@ QList<TourScreen> tourScreens()
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
+        // Rows of mixed kinds and the swipe-to-delete row: the question cells name grades and subjects.
+        TourScreen(QStringLiteral("RowsDemo")).preparedBy(storeLookupLists),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
