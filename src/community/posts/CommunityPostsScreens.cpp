@@ -12,8 +12,7 @@ namespace {
 void registerImages()
 {
     const QString dir = QStringLiteral("qrc:/Kwendalor/Community/Posts/images/");
-    const char *const names[] = {"icon_post_good", "icon_post_good_s", "icon_post_like", "icon_post_like_s",
-                                 "icon_post_reply", "icon_post_add", "img_post_add"};
+    const char *const names[] = {"icon_post_add", "img_post_add"};
     for (const char *name : names)
         UIImage::registerImage(QString::fromLatin1(name),
                                QUrl(dir + QString::fromLatin1(name) + QStringLiteral(".svg")));

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 
 // One nested reply-to-reply line (LKReplyView) at its frame in the reply
 // row: "<author> 回复 <replied-to>: <short text>", a longer text on one line

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
-import Kwendalor.Community.Questions
+import Kwendalor.Community.Shared
 
 // The question cell: a white rounded card. Top line: the grade and subject
 // (green), the time, the reward (orange); then the asker's round avatar and

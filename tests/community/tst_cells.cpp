@@ -1,27 +1,31 @@
-// The picture-post cells from their models: the post row's height and grid,
-// what its buttons show, thumbs-up and favourite against the fixture server
-// (request, answer taken into the shared post, "likePicNoti", refusals, the
-// sign-in gate), the reply notifications and their objects, and the reply
-// row's layout and height with its nested lines.
+// The shared cells from their models: what a question card shows and its
+// height; the post row's height and grid, what its buttons show, thumbs-up and
+// favourite against the fixture server (request, answer taken into the shared
+// post, "likePicNoti", refusals, the sign-in gate), the reply notifications
+// and their objects, and the reply row's layout and height with its nested lines.
 #include "FixtureServer.h"
 #include "TestEnvironment.h"
 
 #include "Application.h"
+#include "CellText.h"
 #include "JsonValue.h"
+#include "LKJiaoliuTableViewCell1.h"
 #include "LKJiaoliuTableViewCell2.h"
+#include "LKSqlParser.h"
 #include "LKTushuoReplyTableViewCell.h"
 #include "LKUtileClass.h"
 #include "NotificationCenter.h"
-#include "PostTextMetrics.h"
 #include "ReplyTarget.h"
 #include "ViewController.h"
 #include "Window.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -98,10 +102,15 @@ double viewTextHeight(const QString &text, double pixelSize, double width)
     std::unique_ptr<QObject> o(c.create());
     auto *item = qobject_cast<QQuickItem *>(o.get());
     item->setProperty("width", width);
-    QFont f = PostTextMetrics::font(pixelSize);
+    QFont f = CellText::font(pixelSize);
     item->setProperty("font", f);
     item->setProperty("text", text);
     return item->property("contentHeight").toDouble();
+}
+
+LKAsk askFrom(const QJsonObject &dic)
+{
+    return *LKSqlParser::parserAskWithDic(dic);
 }
 
 struct Recorder {
@@ -121,7 +130,7 @@ public:
 };
 }
 
-class TestPostCells : public QObject
+class TestCells : public QObject
 {
     Q_OBJECT
     FixtureServer *server = nullptr;
@@ -138,13 +147,86 @@ private slots:
         env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server->url().toString()}});
         LKUtileClass::saveAppInitWithInitDic(
             {{"state", 1},
-             {"pic_class", QJsonArray{QJsonObject{{"id", "1"}, {"name", "生活"}}, QJsonObject{{"id", "2"}, {"name", "学习"}}}}});
+             {"pic_class", QJsonArray{QJsonObject{{"id", "1"}, {"name", "生活"}}, QJsonObject{{"id", "2"}, {"name", "学习"}}}},
+             {"grade_class", QJsonArray{QJsonObject{{"id", "3"}, {"name", "三年级"}}, QJsonObject{{"id", "4"}, {"name", "四年级"}}}},
+             {"subject_class", QJsonArray{QJsonObject{{"id", "1"}, {"name", "语文"}}, QJsonObject{{"id", "2"}, {"name", "数学"}}}}});
     }
     void cleanup()
     {
         env.reset();
         delete server;
         server = nullptr;
+    }
+
+    // ---- the question card ----
+
+    // What a question card shows.
+    void cells_data()
+    {
+        QTest::addColumn<QJsonObject>("ask");
+        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<QVariant>("shows");
+        const QJsonObject base{{"id", "1"}, {"text", "问题"}, {"grade", "3"}, {"subject", "2"}, {"count", "4"},
+                               {"money", "15"}, {"author", QJsonObject{{"id", 7}, {"name", "小明"}}}};
+        auto with = [base](const QString &key, const QJsonValue &v) {
+            QJsonObject o = base;
+            if (v.isUndefined())
+                o.remove(key);
+            else
+                o.insert(key, v);
+            return o;
+        };
+        QTest::newRow("adopt missing") << with("adopt", QJsonValue::Undefined) << QByteArray("answerTitle") << QVariant("未解决");
+        QTest::newRow("adopt \"0\"") << with("adopt", "0") << QByteArray("answerTitle") << QVariant("未解决");
+        QTest::newRow("adopt empty") << with("adopt", "") << QByteArray("adopted") << QVariant(false);
+        QTest::newRow("adopt \"12\"") << with("adopt", "12") << QByteArray("answerTitle") << QVariant("已采纳");
+        QTest::newRow("adopt 12") << with("adopt", 12) << QByteArray("adopted") << QVariant(true);
+        QTest::newRow("count") << base << QByteArray("answerText") << QVariant("4回答");
+        QTest::newRow("count missing") << with("count", QJsonValue::Undefined) << QByteArray("answerText") << QVariant("0回答");
+        QTest::newRow("grade and subject") << base << QByteArray("categoryText") << QVariant("三年级-数学");
+        QJsonObject all = with("grade", "0");
+        all.insert("subject", "0");
+        QTest::newRow("all grades and subjects") << all << QByteArray("categoryText") << QVariant("全年级-全科目");
+        QTest::newRow("grade unknown") << with("grade", "42") << QByteArray("categoryText") << QVariant("-数学");
+        QTest::newRow("grade as a number") << with("grade", 4) << QByteArray("categoryText") << QVariant("四年级-数学");
+        QTest::newRow("money as sent") << base << QByteArray("money") << QVariant("15");
+        QTest::newRow("without picture") << base << QByteArray("hasThumbnail") << QVariant(false);
+        QTest::newRow("with picture") << with("image", QJsonObject{{"max", "http://x/a.jpg"}, {"min", "http://x/a_min.jpg"}})
+                                      << QByteArray("thumbnail") << QVariant("http://x/a_min.jpg");
+        QTest::newRow("author") << base << QByteArray("authorid") << QVariant("7");
+    }
+    void cells()
+    {
+        QFETCH(QJsonObject, ask);
+        QFETCH(QByteArray, role);
+        QFETCH(QVariant, shows);
+        LKListModelOf<LKAsk> model(LKJiaoliuTableViewCell1::roles());
+        model.setRows({LKSqlParser::parserAskWithDic(ask)});
+        QCOMPARE(model.value(0, role), shows);
+    }
+
+    // Row heights: 175 with a thumbnail; else the text's height + 111, at most 175.
+    void rowHeights_data()
+    {
+        // A line is as high as the font, in whole points.
+        const double line = std::ceil(QFontMetricsF(LKJiaoliuTableViewCell1::textFont()).height());
+        QTest::addColumn<QJsonObject>("ask");
+        QTest::addColumn<double>("height");
+        const QJsonObject picture{{"max", "http://x/a.jpg"}, {"min", "http://x/a_min.jpg"}};
+        const QString longText = QString("这道题我想了很久还是不会做，请大家帮帮我。").repeated(6);
+        QTest::newRow("one line") << QJsonObject{{"text", "怎么背单词？"}} << line + 111;
+        QTest::newRow("two lines") << QJsonObject{{"text", QString("一二三四五六七八九十").repeated(3)}} << 2 * line + 111;
+        QTest::newRow("long text") << QJsonObject{{"text", longText}} << 175.0;
+        QTest::newRow("no text") << QJsonObject{} << 111.0;
+        QTest::newRow("picture, one line") << QJsonObject{{"text", "这是什么？"}, {"image", picture}} << 175.0;
+        QTest::newRow("picture without min") << QJsonObject{{"text", "这是什么？"}, {"image", QJsonObject{{"max", "http://x/a.jpg"}}}}
+                                             << line + 111;
+    }
+    void rowHeights()
+    {
+        QFETCH(QJsonObject, ask);
+        QFETCH(double, height);
+        QCOMPARE(LKJiaoliuTableViewCell1::heightOfRowWithAsk(askFrom(ask)), height);
     }
 
     // ---- the post row ----
@@ -503,7 +585,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(double, picture);
         auto r = reply(image, lines);
-        const double textLine = PostTextMetrics::lineHeight(JsonValue::textForm(r->text), 13);
+        const double textLine = CellText::lineHeight(JsonValue::textForm(r->text), 13);
         QVERIFY(textLine > 10);
         double nested = 0;
         for (const QString &t : lines)
@@ -522,7 +604,7 @@ private slots:
             QCOMPARE(view->frame().topLeft(), QPointF(56, y));
             QCOMPARE(view->frame().width(), W - 64);
             const bool isShort = lines.at(i).size() < 7;
-            QCOMPARE(view->frame().height(), isShort ? 32.0 : 32 + PostTextMetrics::lineHeight(lines.at(i), 13));
+            QCOMPARE(view->frame().height(), isShort ? 32.0 : 32 + CellText::lineHeight(lines.at(i), 13));
             QCOMPARE(view->replyText(), isShort ? lines.at(i) : QString());
             QCOMPARE(view->replyLongText(), isShort ? QString() : lines.at(i));
             y += view->frame().height();
@@ -568,5 +650,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPostCells)
-#include "tst_postcells.moc"
+QTEST_MAIN(TestCells)
+#include "tst_cells.moc"

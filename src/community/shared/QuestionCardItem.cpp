@@ -198,7 +198,7 @@ void QuestionCardItem::paint(QPainter *painter)
     const QRectF avatar = avatarRect();
     drawPicture(painter, avatar, m_facePicture);
     static const QImage mask =
-        PictureLoader::shared()->pictureNow(QUrl(QStringLiteral("qrc:/Kwendalor/Community/Questions/images/round_mask.svg")));
+        PictureLoader::shared()->pictureNow(QUrl(QStringLiteral("qrc:/Kwendalor/Community/Shared/images/round_mask.svg")));
     painter->drawImage(avatar, mask);
     painter->setFont(font14);
     painter->setPen(kDark);

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
-import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 
 // The row of one picture post (LKJiaoliuTableViewCell2), as high as the
 // list's rowHeight role says: avatar, name, time and category on top, the
@@ -46,7 +46,7 @@ Item {
         onClicked: root.selected(root.index)
     }
 
-    CircleImage {
+    Avatar {
         objectName: "userHeaderImageView"
         x: 10; y: 8; width: 40; height: 40
         source: cell.face

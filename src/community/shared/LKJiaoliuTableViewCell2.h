@@ -26,7 +26,7 @@ public:
 // favourite and reply buttons. The rows of every list of posts (a category,
 // my posts, my favourites, a post's detail) share it: their model is an
 // LKListModelOf<LKPic> with picRoles() and heightForRowWithPic, and their
-// delegate is the QML component PostCell (Kwendalor.Community.Posts), which
+// delegate is the QML component PostCell (Kwendalor.Community.Shared), which
 // makes one of these for its row:
 //
 //   m_list = new LKPagedListOf<LKPic>(LKJiaoliuTableViewCell2::picRoles(),

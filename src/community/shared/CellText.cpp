@@ -1,4 +1,4 @@
-#include "PostTextMetrics.h"
+#include "CellText.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include <QTextOption>
 #include <cmath>
 
-namespace PostTextMetrics {
+namespace CellText {
 
 QFont font(double pixelSize)
 {

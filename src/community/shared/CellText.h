@@ -7,7 +7,7 @@
 // QML Text with `wrapMode: Text.Wrap` wraps it (at word boundaries, or
 // anywhere where a word does not fit; Chinese breaks between characters),
 // line spacing included.
-namespace PostTextMetrics {
+namespace CellText {
 // The interface font (the application's font) at pixelSize.
 QFont font(double pixelSize);
 // The height of text wrapped to width; lines that would end below maxHeight

@@ -5,7 +5,7 @@
 #include "LKKDLAPI.h"
 #include "LKUtileClass.h"
 #include "NotificationCenter.h"
-#include "PostTextMetrics.h"
+#include "CellText.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -62,7 +62,7 @@ double LKJiaoliuTableViewCell2::heightForRowWithPic(const LKPic &pic)
     const int count = int(imagesOf(pic).size());
     if (count == 0)
         return 0;
-    const double text = PostTextMetrics::wrappedHeight(JsonValue::textForm(pic.text), kTextPixelSize, kTextWidth,
+    const double text = CellText::wrappedHeight(JsonValue::textForm(pic.text), kTextPixelSize, kTextWidth,
                                                        kTextMaxHeight);
     return text + kFixedHeight + gridHeightForCount(count, screenWidth());
 }

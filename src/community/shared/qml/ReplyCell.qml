@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
-import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 
 // The row of one reply (LKTushuoReplyTableViewCell), as high as the list's
 // rowHeight role says: the author's avatar, name and time, the reply button,
@@ -31,7 +31,7 @@ Item {
         color: "white"
     }
 
-    CircleImage {
+    Avatar {
         objectName: "replyHeaderImageView"
         x: 8; y: 8; width: 40; height: 40
         source: cell.face
