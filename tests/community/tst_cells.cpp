@@ -7,7 +7,9 @@
 #include "TestEnvironment.h"
 
 #include "Application.h"
+#include "Avatar.h"
 #include "CellText.h"
+#include "CommunitySharedScreens.h"
 #include "JsonValue.h"
 #include "LKJiaoliuTableViewCell1.h"
 #include "LKJiaoliuTableViewCell2.h"
@@ -15,15 +17,18 @@
 #include "LKTushuoReplyTableViewCell.h"
 #include "LKUtileClass.h"
 #include "NotificationCenter.h"
+#include "PictureLoader.h"
 #include "ReplyTarget.h"
 #include "ViewController.h"
 #include "Window.h"
 
 #include <QFontMetricsF>
 #include <QJsonArray>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -135,11 +140,16 @@ class TestCells : public QObject
     Q_OBJECT
     FixtureServer *server = nullptr;
     std::unique_ptr<TestEnvironment> env;
+    QTemporaryDir pictures;  // the picture loader's disk cache
 
     void signIn() { LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}}); }
 
 private slots:
-    void initTestCase() { chooseInterfaceFont(); }
+    void initTestCase()
+    {
+        chooseInterfaceFont();
+        PictureLoader::setShared(std::make_shared<PictureLoader>(pictures.filePath("images")));
+    }
     void init()
     {
         server = new FixtureServer(this);
@@ -156,6 +166,72 @@ private slots:
         env.reset();
         delete server;
         server = nullptr;
+    }
+
+    // ---- the avatar ----
+
+    // One look for every avatar: the picture's middle square in a circle,
+    // nothing outside the circle; the placeholder while there is no picture.
+    void avatarDrawing_data()
+    {
+        QTest::addColumn<QSize>("size");  // empty: no picture
+        QTest::newRow("wide picture") << QSize(300, 100);
+        QTest::newRow("tall picture") << QSize(90, 270);
+        QTest::newRow("square picture") << QSize(120, 120);
+        QTest::newRow("none: the placeholder") << QSize();
+    }
+    void avatarDrawing()
+    {
+        QFETCH(QSize, size);
+        // Green in the middle square, red beyond it.
+        QImage picture;
+        if (!size.isEmpty()) {
+            picture = QImage(size, QImage::Format_ARGB32);
+            picture.fill(Qt::red);
+            const int side = qMin(size.width(), size.height());
+            QPainter p(&picture);
+            p.fillRect(QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side), Qt::green);
+        }
+        QImage canvas(80, 80, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter p(&canvas);
+            Avatar::draw(&p, QRectF(0, 0, 80, 80), picture);
+        }
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                const double r = std::hypot(x + 0.5 - 40, y + 0.5 - 40);
+                const QColor c = canvas.pixelColor(x, y);
+                if (r > 41)
+                    QVERIFY2(c.alpha() == 0, qPrintable(QString("outside at %1,%2").arg(x).arg(y)));
+                else if (r < 38 && !picture.isNull())
+                    QVERIFY2(c == QColor(Qt::green), qPrintable(QString("inside at %1,%2: %3").arg(x).arg(y).arg(c.name())));
+                else if (r < 38)
+                    QVERIFY2(c.alpha() == 255, qPrintable(QString("placeholder at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // The QML item fetches its picture at twice its side and draws it; a new
+    // address drops the old picture at once.
+    void avatarItem()
+    {
+        QTemporaryDir dir;
+        QImage face(60, 90, QImage::Format_RGB32);
+        face.fill(Qt::darkBlue);
+        QVERIFY(face.save(dir.filePath("face.png")));
+        registerCommunitySharedQmlTypes();
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/");
+        QQmlComponent c(&engine);
+        c.setData("import QtQuick\nimport Kwendalor.Community.Shared\nAvatar { width: 40; height: 40 }", QUrl());
+        std::unique_ptr<QObject> item(
+            c.createWithInitialProperties({{"source", QUrl::fromLocalFile(dir.filePath("face.png"))}}));
+        auto *avatar = qobject_cast<Avatar *>(item.get());
+        QVERIFY2(avatar, qPrintable(c.errorString()));
+        QTRY_COMPARE(avatar->picture().size(), QSize(53, 80));
+        avatar->setSource(QUrl(QStringLiteral("http://127.0.0.1:9/none.png")));
+        QVERIFY(avatar->picture().isNull());
     }
 
     // ---- the question card ----

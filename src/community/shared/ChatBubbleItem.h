@@ -6,11 +6,12 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "Avatar.h"
 #include "ChatModel.h"
 
 // Draws a chat row but for its text, in one item so a long chat stays light:
-// the time line (when shown), the avatar's grey square with the sender's
-// picture over it once the picture loader has it, the bubble with its arrow
+// the time line (when shown), the sender's avatar (as Avatar draws it
+// everywhere), the bubble with its arrow
 // towards the avatar (green on the own side, white on the other), and in a
 // picture bubble its picture or, until it is there, a grey placeholder.
 // Everything is read from row of chatModel in C++ (ChatBubbleLayout, in the
@@ -39,9 +40,9 @@ public:
     const QRectF &avatarRect() const { return m_avatarRect; }
     const QRectF &bubbleRect() const { return m_bubbleRect; }
     const QRectF &contentRect() const { return m_contentRect; }
-    const QString &face() const { return m_face; }
+    const QString &face() const { return m_face.source(); }
     // The sender's picture as drawn (null until it is there).
-    const QImage &facePicture() const { return m_facePicture; }
+    const QImage &facePicture() const { return m_face.image(); }
 
     // The size the sender's pictures are fetched at, in pixels.
     static constexpr int kFaceFetchSide = 80;
@@ -57,7 +58,6 @@ signals:
 private:
     // Reads the row again from the model.
     void refresh();
-    void setFace(const QString &face);
 
     QPointer<ChatModel> m_model;
     QMetaObject::Connection m_rowChanged;
@@ -68,6 +68,5 @@ private:
     int m_side = 0;
     int m_kind = 0;
     QImage m_picture;
-    QString m_face;
-    QImage m_facePicture;
+    Avatar::Picture m_face;
 };

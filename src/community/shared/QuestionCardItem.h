@@ -7,12 +7,13 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "Avatar.h"
 #include "LKListModel.h"
 
 // Draws a question card but for its text, in one item so the list stays light:
 // the white rounded card (8 points in from the row's sides), the grade and
-// subject, the time and the reward on the top line, the asker's round avatar
-// (the placeholder until the picture is there) and name, the thumbnail when
+// subject, the time and the reward on the top line, the asker's avatar (as
+// Avatar draws it everywhere) and name, the thumbnail when
 // the question has one, and on the last line the number of answers and the
 // framed "未解决" / "已采纳". Everything is read from row of asks through the
 // question roles (LKJiaoliuTableViewCell1::roles()), again when that row
@@ -46,7 +47,7 @@ public:
     QRectF avatarRect() const { return QRectF(kSideInset + 10, 34, 32, 32); }
     // Empty when the question has no thumbnail.
     QRectF thumbnailRect() const { return m_hasThumbnail ? QRectF(kSideInset + 10, 76, 64, 64) : QRectF(); }
-    const QImage &facePicture() const { return m_facePicture; }
+    const QImage &facePicture() const { return m_face.image(); }
     const QImage &thumbnailPicture() const { return m_thumbnailPicture; }
 
     static constexpr double kSideInset = 8;
@@ -87,6 +88,7 @@ private:
     QString m_category, m_time, m_money, m_userName, m_answerText, m_answerTitle, m_authorid;
     bool m_adopted = false;
     bool m_hasThumbnail = false;
-    QString m_face, m_thumbnail;
-    QImage m_facePicture, m_thumbnailPicture;
+    Avatar::Picture m_face;
+    QString m_thumbnail;
+    QImage m_thumbnailPicture;
 };
