@@ -18,6 +18,7 @@
 #include "LKUtileClass.h"
 #include "NotificationCenter.h"
 #include "PictureLoader.h"
+#include "RemoteImageProvider.h"
 #include "ReplyTarget.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -28,6 +29,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -98,19 +100,61 @@ std::shared_ptr<LKPicReply> reply(const QJsonValue &image = {}, const QStringLis
     return r;
 }
 
-// The height a QML Text of the view takes for text (wrapped to width, pixel size).
-double viewTextHeight(const QString &text, double pixelSize, double width)
+// A plain QML Text of text wrapped to width, in the application's font at pixelSize.
+std::unique_ptr<QObject> plainText(const QString &text, double pixelSize, double width)
 {
     static QQmlEngine engine;
     QQmlComponent c(&engine);
-    c.setData("import QtQuick\nText { wrapMode: Text.Wrap }", QUrl());
+    c.setData("import QtQuick\nText { wrapMode: Text.Wrap; textFormat: Text.PlainText }", QUrl());
     std::unique_ptr<QObject> o(c.create());
-    auto *item = qobject_cast<QQuickItem *>(o.get());
-    item->setProperty("width", width);
-    QFont f = CellText::font(pixelSize);
-    item->setProperty("font", f);
-    item->setProperty("text", text);
-    return item->property("contentHeight").toDouble();
+    o->setProperty("width", width);
+    QFont f = o->property("font").value<QFont>();
+    f.setPixelSize(int(pixelSize));
+    o->setProperty("font", f);
+    o->setProperty("text", text);
+    return o;
+}
+
+// The height such a Text takes.
+double viewTextHeight(const QString &text, double pixelSize, double width)
+{
+    return plainText(text, pixelSize, width)->property("contentHeight").toDouble();
+}
+
+// A Chinese text of lines lines of perLine characters, the last a few short.
+QString chineseLines(int lines, int perLine)
+{
+    const QString poem = QStringLiteral("春眠不觉晓处处闻啼鸟夜来风雨声花落知多少床前明月光疑是地上霜举头望明月低头思故乡");
+    QString out;
+    for (int i = 0; i < lines * perLine - 3; ++i)
+        out += poem.at(i % poem.size());
+    return out;
+}
+
+// The engine the shared cells' QML is made in (their types, pictures and the
+// picture loader's image provider).
+QQmlEngine &cellEngine()
+{
+    static QQmlEngine *engine = [] {
+        registerCommunitySharedQmlTypes();
+        auto *e = new QQmlEngine;
+        e->addImportPath("qrc:/");
+        e->addImageProvider("remote", new RemoteImageProvider(PictureLoader::shared()));
+        return e;
+    }();
+    return *engine;
+}
+
+// One of the shared cells' QML items (e.g. "PostCell { width: 375 }") made
+// with its required properties.
+std::unique_ptr<QQuickItem> makeCell(const QByteArray &qml, const QVariantMap &properties)
+{
+    QQmlComponent c(&cellEngine());
+    c.setData("import QtQuick\nimport Kwendalor.Community.Shared\n" + qml, QUrl());
+    std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(c.createWithInitialProperties(properties)));
+    if (!item)
+        qWarning("%s", qPrintable(c.errorString()));
+    return item;
 }
 
 LKAsk askFrom(const QJsonObject &dic)
@@ -168,6 +212,103 @@ private slots:
         server = nullptr;
     }
 
+    // ---- the drawn text against its measurement ----
+
+    // A post's text shows whole in its row, whatever its grid: the real cell's
+    // Text takes the box the row height was measured with, lays the text out
+    // in as many lines as a plain Text of the same width and font does, cuts
+    // nothing, and the grid starts right under it. (The box used to be what
+    // was left of the row above the grid: with a grid of (W - 20) / 3 that
+    // came out a hair short, and the Text left the last line out.)
+    void postTextShowsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pictures");
+        // 21 characters of 15 px make a line of the 320 wide box.
+        QTest::newRow("1 line, 1 picture") << chineseLines(1, 21) << 1 << 1;
+        QTest::newRow("2 lines, 3 pictures") << chineseLines(2, 21) << 2 << 3;
+        QTest::newRow("3 lines, 6 pictures (sample post 515)")
+            << QStringLiteral("我和爸爸一起搭的乐高城堡，花了整整一个下午。城堡有四座塔楼，还有一座可以升起来的吊桥。") << 3 << 6;
+        QTest::newRow("4 lines, 5 pictures") << chineseLines(4, 21) << 4 << 5;
+        QTest::newRow("5 lines, 2 pictures") << chineseLines(5, 21) << 5 << 2;
+        QTest::newRow("6 lines, 9 pictures") << chineseLines(6, 21) << 6 << 9;
+        QTest::newRow("line breaks, 3 pictures") << QStringLiteral("第一行\n第二行\n\n第四行") << 4 << 3;
+        QTest::newRow("words and digits, 6 pictures")
+            << QStringLiteral("Science 课上我们做了火山喷发的小实验, 泡沫一下子冒了出来, 一共用了 250 ml 的醋和 3 勺小苏打。") << 3 << 6;
+        QTest::newRow("markup shown as it is, 3 pictures")
+            << QStringLiteral("<b>我的画</b><br>画的是<br>春天<img src=\"http://127.0.0.1:9/big.png\">") << 2 << 3;
+    }
+    void postTextShowsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(int, pictures);
+        // The case itself: a plain Text draws it in that many lines.
+        QCOMPARE(plainText(text, 15, 320)->property("lineCount").toInt(), lines);
+
+        const auto pic = post(pictures, text);
+        const double rowHeight = LKJiaoliuTableViewCell2::heightForRowWithPic(*pic);
+        const double grid = LKJiaoliuTableViewCell2::gridHeightForCount(pictures, W);
+        std::unique_ptr<QQuickItem> row =
+            makeCell("PostCell { width: 375 }", {{"pic", QVariant::fromValue(pic)}, {"rowHeight", rowHeight}, {"index", 0}});
+        QVERIFY(row);
+        QQuickWindow window;
+        window.resize(375, int(std::ceil(rowHeight)));
+        row->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grabWindow();
+
+        auto *label = row->findChild<QQuickItem *>("textcontentLabel");
+        auto *gridItem = row->findChild<QQuickItem *>("imageCollectionVIew");
+        QVERIFY(label && gridItem);
+        QCOMPARE(label->property("lineCount").toInt(), lines);
+        QVERIFY(!label->property("truncated").toBool());
+        QCOMPARE(label->height(), rowHeight - 100 - grid);
+        QCOMPARE(label->property("contentHeight").toDouble(), label->height());
+        QCOMPARE(label->height(), lines * CellText::lineSpacing(15));
+        QCOMPARE(gridItem->y(), label->y() + label->height());
+    }
+
+    // The question card likewise: up to three lines show whole in a card as
+    // high as they are; a longer text gets the card of 175 with three lines,
+    // the last cut short.
+    void questionTextShowsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("shown");
+        // 18 characters of 17 px make a line of 320.
+        QTest::newRow("1 line") << chineseLines(1, 18) << 1 << 1;
+        QTest::newRow("2 lines") << chineseLines(2, 18) << 2 << 2;
+        QTest::newRow("3 lines") << chineseLines(3, 18) << 3 << 3;
+        QTest::newRow("4 lines: three, cut") << chineseLines(4, 18) << 4 << 3;
+        QTest::newRow("words, 2 lines") << QStringLiteral("apple 的复数形式怎么写？banana 呢？还有 tomato？") << 2 << 2;
+    }
+    void questionTextShowsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(int, shown);
+        QCOMPARE(plainText(text, 17, 320)->property("lineCount").toInt(), lines);
+
+        LKListModelOf<LKAsk> asks(LKJiaoliuTableViewCell1::roles(), &LKJiaoliuTableViewCell1::heightOfRowWithAsk);
+        asks.setRows({LKSqlParser::parserAskWithDic({{"id", "1"}, {"text", text}, {"grade", "3"}, {"subject", "2"}})});
+        const double rowHeight = asks.value(0, "rowHeight").toDouble();
+        QCOMPARE(rowHeight, lines > 3 ? 175.0 : lines * CellText::lineSpacing(17) + 111);
+        std::unique_ptr<QQuickItem> card = makeCell(
+            "LKJiaoliuTableViewCell1View { width: 375 }",
+            {{"asks", QVariant::fromValue<QObject *>(&asks)}, {"index", 0}, {"rowHeight", rowHeight}, {"message", text}});
+        QVERIFY(card);
+        auto *label = card->findChild<QQuickItem *>("messageLabel");
+        QVERIFY(label);
+        QCOMPARE(label->height(), rowHeight - 111);
+        QCOMPARE(label->width(), 320.0);
+        QCOMPARE(label->property("lineCount").toInt(), shown);
+        QCOMPARE(label->property("truncated").toBool(), shown < lines);
+    }
+
     // ---- the avatar ----
 
     // One look for every avatar: the picture's middle square in a circle,
@@ -220,15 +361,10 @@ private slots:
         QImage face(60, 90, QImage::Format_RGB32);
         face.fill(Qt::darkBlue);
         QVERIFY(face.save(dir.filePath("face.png")));
-        registerCommunitySharedQmlTypes();
-        QQmlEngine engine;
-        engine.addImportPath("qrc:/");
-        QQmlComponent c(&engine);
-        c.setData("import QtQuick\nimport Kwendalor.Community.Shared\nAvatar { width: 40; height: 40 }", QUrl());
-        std::unique_ptr<QObject> item(
-            c.createWithInitialProperties({{"source", QUrl::fromLocalFile(dir.filePath("face.png"))}}));
+        std::unique_ptr<QQuickItem> item = makeCell("Avatar { width: 40; height: 40 }",
+                                                   {{"source", QUrl::fromLocalFile(dir.filePath("face.png"))}});
         auto *avatar = qobject_cast<Avatar *>(item.get());
-        QVERIFY2(avatar, qPrintable(c.errorString()));
+        QVERIFY(avatar);
         QTRY_COMPARE(avatar->picture().size(), QSize(53, 80));
         avatar->setSource(QUrl(QStringLiteral("http://127.0.0.1:9/none.png")));
         QVERIFY(avatar->picture().isNull());

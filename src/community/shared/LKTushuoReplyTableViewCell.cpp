@@ -1,8 +1,8 @@
 #include "LKTushuoReplyTableViewCell.h"
 
+#include "CellText.h"
 #include "JsonValue.h"
 #include "LKJiaoliuTableViewCell2.h"
-#include "CellText.h"
 #include "ReplyTarget.h"
 
 #include <QJsonObject>
@@ -108,6 +108,16 @@ double LKTushuoReplyTableViewCell::heithgForRowWithReply(const LKPicReply &reply
         if (line)
             height += LKReplyView::heightWithReply(*line);
     return height;
+}
+
+QFont LKTushuoReplyTableViewCell::textFont()
+{
+    return CellText::font(kTextPixelSize);
+}
+
+double LKTushuoReplyTableViewCell::textLineHeight()
+{
+    return CellText::lineSpacing(kTextPixelSize);
 }
 
 const LKListModelOf<LKPicReply>::Roles &LKTushuoReplyTableViewCell::replyRoles()

@@ -102,6 +102,7 @@ void QuestionCardItem::refresh()
     m_answerText = text("answerText");
     m_answerTitle = text("answerTitle");
     m_adopted = valid && value("adopted").toBool();
+    m_textHeight = valid ? value("textHeight").toDouble() : 0;
     const bool hadThumbnail = m_hasThumbnail;
     m_hasThumbnail = valid && value("hasThumbnail").toBool();
     m_face.setSource(text("face"), 64, this, [this] { update(); });

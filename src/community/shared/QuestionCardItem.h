@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "Avatar.h"
+#include "LKJiaoliuTableViewCell1.h"
 #include "LKListModel.h"
 
 // Draws a question card but for its text, in one item so the list stays light:
@@ -30,6 +32,12 @@ class QuestionCardItem : public QQuickPaintedItem
     Q_PROPERTY(bool hasThumbnail READ hasThumbnail NOTIFY changed)
     // How far the card is in from the row's sides.
     Q_PROPERTY(double sideInset READ sideInset CONSTANT)
+    // The text's box (the role "textHeight"), font, line height and width
+    // (without a thumbnail): what the row height was measured with.
+    Q_PROPERTY(double textHeight READ textHeight NOTIFY changed)
+    Q_PROPERTY(QFont textFont READ textFont CONSTANT)
+    Q_PROPERTY(double textLineHeight READ textLineHeight CONSTANT)
+    Q_PROPERTY(double textWidth READ textWidth CONSTANT)
     Q_PROPERTY(QRectF avatarRect READ avatarRect NOTIFY geometryChanged)
     Q_PROPERTY(QRectF thumbnailRect READ thumbnailRect NOTIFY geometryChanged)
 public:
@@ -52,6 +60,10 @@ public:
 
     static constexpr double kSideInset = 8;
     double sideInset() const { return kSideInset; }
+    double textHeight() const { return m_textHeight; }
+    static QFont textFont() { return LKJiaoliuTableViewCell1::textFont(); }
+    static double textLineHeight() { return LKJiaoliuTableViewCell1::textLineHeight(); }
+    static double textWidth() { return LKJiaoliuTableViewCell1::kTextWidth; }
 
     void paint(QPainter *painter) override;
 
@@ -87,6 +99,7 @@ private:
 
     QString m_category, m_time, m_money, m_userName, m_answerText, m_answerTitle, m_authorid;
     bool m_adopted = false;
+    double m_textHeight = 0;
     bool m_hasThumbnail = false;
     Avatar::Picture m_face;
     QString m_thumbnail;

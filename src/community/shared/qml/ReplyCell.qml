@@ -45,6 +45,7 @@ Item {
         objectName: "replyNameLabel"
         x: 56; y: 9
         width: root.width - 56 - 56
+        textFormat: Text.PlainText
         text: cell.replyName
         font.pixelSize: 14
         color: "#333333"
@@ -79,8 +80,12 @@ Item {
         objectName: "replyTextLabel"
         x: 56; y: 52
         width: root.width - 64
+        height: cell.textLineHeight
+        textFormat: Text.PlainText
         text: cell.replyText
-        font.pixelSize: 13
+        font: cell.textFont
+        lineHeightMode: Text.FixedHeight
+        lineHeight: cell.textLineHeight
         color: "#333333"
         elide: Text.ElideRight
     }

@@ -19,6 +19,7 @@ Rectangle {
     component NameButton: Text {
         id: name
         required property int tag
+        textFormat: Text.PlainText
         font.pixelSize: 13
         color: "#4A7CB8"
         MouseArea {
@@ -52,6 +53,7 @@ Rectangle {
         Text {
             objectName: "replytextLabel"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: "：" + line.modelData.replyText
             font.pixelSize: 13
             color: "#333333"
@@ -62,6 +64,7 @@ Rectangle {
         objectName: "replyLongTextLabel"
         x: 6; y: 28
         width: line.width - 12
+        textFormat: Text.PlainText
         text: line.modelData.replyLongText
         font.pixelSize: 13
         color: "#333333"
