@@ -15,7 +15,8 @@
 // towards the avatar (green on the own side, white on the other), and in a
 // picture bubble its picture or, until it is there, a grey placeholder.
 // Everything is read from row of chatModel in C++ (ChatBubbleLayout, in the
-// row's coordinates), again when that row changes.
+// row's coordinates), again when that row changes. Painted in C++ for
+// bench_chat (README, "Screens": when a row may be painted).
 class ChatBubbleItem : public QQuickPaintedItem
 {
     Q_OBJECT

@@ -15,13 +15,17 @@
 // Draws a question card but for its text, in one item so the list stays light:
 // the white rounded card (8 points in from the row's sides), the grade and
 // subject, the time and the reward on the top line, the asker's avatar (as
-// Avatar draws it everywhere) and name, the thumbnail when
-// the question has one, and on the last line the number of answers and the
-// framed "未解决" / "已采纳". Everything is read from row of asks through the
+// Avatar draws it everywhere) and name, the thumbnail when the question has
+// one, and on the last line the number of answers and the framed "未解决" /
+// "已采纳". Everything is read from row of asks through the
 // question roles (LKJiaoliuTableViewCell1::roles()), again when that row
 // changes. Rectangles are in the item's coordinates (the row's). A tap (a
 // press and release without a drag, which the list takes over) on the avatar
 // or on the thumbnail reports itself, any other tap the row.
+//
+// Painted in C++, not plain QML, because bench_questions showed the card made
+// of QML items too slow for the list (README, "Screens": when a row may be
+// painted).
 class QuestionCardItem : public QQuickPaintedItem
 {
     Q_OBJECT
