@@ -3,10 +3,12 @@
 #include "PictureLoader.h"
 #include "UIImage.h"
 
-#include <QBrush>
+#include <QCache>
+#include <QMutex>
 #include <QPainter>
-#include <QTransform>
+#include <QPaintDevice>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 void Avatar::Picture::setSource(const QString &url, int side, QObject *context, std::function<void()> arrived)
@@ -71,6 +73,39 @@ void Avatar::fetch()
     update();
 }
 
+namespace {
+// The picture's middle square in a circle of side x side pixels, transparent
+// around it. Kept for the pictures drawn last (a list shows one face many
+// times), keyed by the picture's data and the side.
+QImage roundPicture(const QImage &picture, int side)
+{
+    using Key = std::pair<qint64, int>;
+    static QMutex lock;  // (painted items may draw on the scene graph's thread)
+    static QCache<Key, QImage> kept(2048);  // in KB
+    const Key key(picture.cacheKey(), side);
+    QMutexLocker locked(&lock);
+    if (const QImage *hit = kept.object(key))
+        return *hit;
+    QImage round(side, side, QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    {
+        QPainter p(&round);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // The circle (its edge smoothed), then the picture only where it is.
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QRectF(0, 0, side, side));
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        const int s = std::min(picture.width(), picture.height());
+        p.drawImage(QRectF(0, 0, side, side), picture,
+                    QRectF((picture.width() - s) / 2.0, (picture.height() - s) / 2.0, s, s));
+    }
+    kept.insert(key, new QImage(round), std::max<qsizetype>(1, round.sizeInBytes() / 1024));
+    return round;
+}
+}
+
 void Avatar::draw(QPainter *painter, const QRectF &rect, const QImage &picture)
 {
     if (rect.isEmpty())
@@ -80,21 +115,17 @@ void Avatar::draw(QPainter *painter, const QRectF &rect, const QImage &picture)
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setPen(Qt::NoPen);
     if (shown.isNull()) {
+        painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(0xD8, 0xD8, 0xD8));
+        painter->drawEllipse(rect);
     } else {
-        // The picture's middle square, scaled onto rect, fills the circle.
-        const double side = std::min(shown.width(), shown.height());
-        QTransform place;
-        place.translate(rect.left(), rect.top());
-        place.scale(rect.width() / side, rect.height() / side);
-        place.translate(-(shown.width() - side) / 2, -(shown.height() - side) / 2);
-        QBrush brush(shown);
-        brush.setTransform(place);
-        painter->setBrush(brush);
+        // Made at the pixels the circle covers on the device.
+        const double scale = std::max({std::abs(painter->deviceTransform().m11()),
+                                       painter->device() ? painter->device()->devicePixelRatio() : 1.0, 1.0});
+        const int side = std::max(1, int(std::ceil(std::max(rect.width(), rect.height()) * scale)));
+        painter->drawImage(rect, roundPicture(shown, side));
     }
-    painter->drawEllipse(rect);
     painter->restore();
 }
 
