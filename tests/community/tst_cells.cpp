@@ -131,25 +131,22 @@ QString chineseLines(int lines, int perLine)
     return out;
 }
 
-// The engine the shared cells' QML is made in (their types, pictures and the
-// picture loader's image provider).
-QQmlEngine &cellEngine()
+// An engine for the shared cells' QML (their types, pictures and the picture
+// loader's image provider).
+std::unique_ptr<QQmlEngine> cellEngine()
 {
-    static QQmlEngine *engine = [] {
-        registerCommunitySharedQmlTypes();
-        auto *e = new QQmlEngine;
-        e->addImportPath("qrc:/");
-        e->addImageProvider("remote", new RemoteImageProvider(PictureLoader::shared()));
-        return e;
-    }();
-    return *engine;
+    registerCommunitySharedQmlTypes();
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    engine->addImageProvider("remote", new RemoteImageProvider(PictureLoader::shared()));
+    return engine;
 }
 
 // One of the shared cells' QML items (e.g. "PostCell { width: 375 }") made
 // with its required properties.
-std::unique_ptr<QQuickItem> makeCell(const QByteArray &qml, const QVariantMap &properties)
+std::unique_ptr<QQuickItem> makeCell(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties)
 {
-    QQmlComponent c(&cellEngine());
+    QQmlComponent c(&engine);
     c.setData("import QtQuick\nimport Kwendalor.Community.Shared\n" + qml, QUrl());
     std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(c.createWithInitialProperties(properties)));
     if (!item)
@@ -185,6 +182,7 @@ class TestCells : public QObject
     FixtureServer *server = nullptr;
     std::unique_ptr<TestEnvironment> env;
     QTemporaryDir pictures;  // the picture loader's disk cache
+    std::unique_ptr<QQmlEngine> qml;  // where the cells' QML is made
 
     void signIn() { LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}}); }
 
@@ -193,7 +191,9 @@ private slots:
     {
         chooseInterfaceFont();
         PictureLoader::setShared(std::make_shared<PictureLoader>(pictures.filePath("images")));
+        qml = cellEngine();
     }
+    void cleanupTestCase() { qml.reset(); }
     void init()
     {
         server = new FixtureServer(this);
@@ -251,7 +251,7 @@ private slots:
         const double rowHeight = LKJiaoliuTableViewCell2::heightForRowWithPic(*pic);
         const double grid = LKJiaoliuTableViewCell2::gridHeightForCount(pictures, W);
         std::unique_ptr<QQuickItem> row =
-            makeCell("PostCell { width: 375 }", {{"pic", QVariant::fromValue(pic)}, {"rowHeight", rowHeight}, {"index", 0}});
+            makeCell(*qml, "PostCell { width: 375 }", {{"pic", QVariant::fromValue(pic)}, {"rowHeight", rowHeight}, {"index", 0}});
         QVERIFY(row);
         QQuickWindow window;
         window.resize(375, int(std::ceil(rowHeight)));
@@ -298,7 +298,7 @@ private slots:
         const double rowHeight = asks.value(0, "rowHeight").toDouble();
         QCOMPARE(rowHeight, lines > 3 ? 175.0 : lines * CellText::lineSpacing(17) + 111);
         std::unique_ptr<QQuickItem> card = makeCell(
-            "LKJiaoliuTableViewCell1View { width: 375 }",
+            *qml, "LKJiaoliuTableViewCell1View { width: 375 }",
             {{"asks", QVariant::fromValue<QObject *>(&asks)}, {"index", 0}, {"rowHeight", rowHeight}, {"message", text}});
         QVERIFY(card);
         auto *label = card->findChild<QQuickItem *>("messageLabel");
@@ -361,7 +361,7 @@ private slots:
         QImage face(60, 90, QImage::Format_RGB32);
         face.fill(Qt::darkBlue);
         QVERIFY(face.save(dir.filePath("face.png")));
-        std::unique_ptr<QQuickItem> item = makeCell("Avatar { width: 40; height: 40 }",
+        std::unique_ptr<QQuickItem> item = makeCell(*qml, "Avatar { width: 40; height: 40 }",
                                                    {{"source", QUrl::fromLocalFile(dir.filePath("face.png"))}});
         auto *avatar = qobject_cast<Avatar *>(item.get());
         QVERIFY(avatar);
