@@ -22,8 +22,7 @@
 // from two separate runs.
 #include "Verdict.h"
 
-#include "CommunityPostsScreens.h"
-#include "CommunityQuestionsScreens.h"
+#include "CommunitySharedScreens.h"
 #include "LKJiaoliuTableViewCell1.h"
 #include "LKJiaoliuTableViewCell2.h"
 #include "LKKDLAPI.h"
@@ -115,8 +114,7 @@ struct Side {
 struct Fixture {
     Fixture()
     {
-        registerCommunityQuestionsQmlTypes();
-        registerCommunityPostsQmlTypes();
+        registerCommunitySharedQmlTypes();
         ui = std::make_unique<QmlUi>(&alerts);
         window.resize(375, 667);
         window.show();
@@ -144,8 +142,7 @@ struct Fixture {
         const QByteArray head = "import QtQuick\n"
                                 "import Qt.labs.qmlmodels\n"
                                 "import Kwendalor.Ui\n"
-                                "import Kwendalor.Community.Questions\n"
-                                "import Kwendalor.Community.Posts\n"
+                                "import Kwendalor.Community.Shared\n"
                                 "PagedList {\n"
                                 "    id: view\n"
                                 "    spacing: 10\n";

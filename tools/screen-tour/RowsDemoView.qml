@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Qt.labs.qmlmodels
 import Kwendalor.Ui
-import Kwendalor.Community.Questions
-import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 import Kwendalor.Tour
 
 // The feed's questions in swipe-to-delete rows around the question card, its

@@ -10,6 +10,7 @@
 #include "LKPicPostViewController.h"
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
+#include "LKTuShuoTableViewController.h"
 #include "PageAppViewController.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
 
 namespace {
 // The sample textbook part (sample/README.md), as the "book_part" answer names it.
@@ -62,6 +64,30 @@ bool articleRepliesReady(ViewController *vc)
 {
     auto *demo = qobject_cast<ArticleRepliesDemo *>(vc);
     return demo && demo->isReady();
+}
+
+// Ready once the post list holds row (asking for the next page while it holds
+// fewer) and its list view shows that row at the top.
+std::function<bool(ViewController *)> showPostRow(int row)
+{
+    return [row](ViewController *vc) {
+        auto *screen = qobject_cast<LKTuShuoTableViewController *>(vc);
+        QQuickItem *view = screen ? screen->viewIfLoaded() : nullptr;
+        if (!view)
+            return false;
+        LKPagedList *list = screen->list();
+        if (list->isHeaderRefreshing() || list->isFooterRefreshing())
+            return false;
+        if (screen->pics().size() <= row) {
+            list->footerRereshing();
+            return false;
+        }
+        const QList<QQuickItem *> items = view->findChildren<QQuickItem *>();
+        for (QQuickItem *item : items)
+            if (item->inherits("QQuickListView"))
+                return QMetaObject::invokeMethod(item, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));  // ListView.Beginning
+        return false;
+    };
 }
 }
 
@@ -108,10 +134,13 @@ QList<TourScreen> tourScreens()
                 chooser->tapPicture(4);
             }),
         TourScreen(QStringLiteral("PhotoBrowser")).presented(),
-        // One category's picture posts (the categories named from the lookup lists).
+        // One category's picture posts (the categories named from the lookup
+        // lists), its second page in and shown from post 515 on: a text of
+        // three lines over a grid of two rows.
         TourScreen(QStringLiteral("LKTuShuoTableViewController"))
             .preparedBy(storeLookupLists)
-            .withProperties({{QStringLiteral("parentid"), 2}, {QStringLiteral("title"), QStringLiteral("学习")}}),
+            .withProperties({{QStringLiteral("parentid"), 2}, {QStringLiteral("title"), QStringLiteral("学习")}})
+            .readyWhen(showPostRow(14)),
         // The composer opened from that list, five sample pictures picked.
         TourScreen(QStringLiteral("LKPicPostViewController"))
             .preparedBy(storeLookupLists)

@@ -1,11 +1,11 @@
 #include "LKJiaoliuTableViewCell2.h"
 
+#include "CellText.h"
 #include "Dispatch.h"
 #include "JsonValue.h"
 #include "LKKDLAPI.h"
 #include "LKUtileClass.h"
 #include "NotificationCenter.h"
-#include "PostTextMetrics.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -57,14 +57,27 @@ double LKJiaoliuTableViewCell2::gridHeightForCount(int count, double screenWidth
     }
 }
 
+double LKJiaoliuTableViewCell2::textHeightWithPic(const LKPic &pic)
+{
+    return CellText::wrappedHeight(JsonValue::textForm(pic.text), kTextPixelSize, kTextWidth, kTextMaxHeight);
+}
+
 double LKJiaoliuTableViewCell2::heightForRowWithPic(const LKPic &pic)
 {
     const int count = int(imagesOf(pic).size());
     if (count == 0)
         return 0;
-    const double text = PostTextMetrics::wrappedHeight(JsonValue::textForm(pic.text), kTextPixelSize, kTextWidth,
-                                                       kTextMaxHeight);
-    return text + kFixedHeight + gridHeightForCount(count, screenWidth());
+    return textHeightWithPic(pic) + kFixedHeight + gridHeightForCount(count, screenWidth());
+}
+
+QFont LKJiaoliuTableViewCell2::textFont()
+{
+    return CellText::font(kTextPixelSize);
+}
+
+double LKJiaoliuTableViewCell2::textLineHeight()
+{
+    return CellText::lineSpacing(kTextPixelSize);
 }
 
 const LKListModelOf<LKPic>::Roles &LKJiaoliuTableViewCell2::picRoles()
@@ -81,6 +94,7 @@ void LKJiaoliuTableViewCell2::setPic(const std::shared_ptr<LKPic> &pic)
     m_pic = pic;
     m_picategory = pic ? LKUtileClass::picWithId(JsonValue::textForm(pic->parent)) : QString();
     m_itemWidth = pic ? itemWidthForCount(int(imagesOf(*pic).size()), screenWidth()) : 0;
+    m_textHeight = pic ? textHeightWithPic(*pic) : 0;
     emit picChanged();
     emit stateChanged();
 }

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 
 // One nested reply-to-reply line (LKReplyView) at its frame in the reply
 // row: "<author> 回复 <replied-to>: <short text>", a longer text on one line
@@ -19,6 +19,7 @@ Rectangle {
     component NameButton: Text {
         id: name
         required property int tag
+        textFormat: Text.PlainText
         font.pixelSize: 13
         color: "#4A7CB8"
         MouseArea {
@@ -52,6 +53,7 @@ Rectangle {
         Text {
             objectName: "replytextLabel"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: "：" + line.modelData.replyText
             font.pixelSize: 13
             color: "#333333"
@@ -62,6 +64,7 @@ Rectangle {
         objectName: "replyLongTextLabel"
         x: 6; y: 28
         width: line.width - 12
+        textFormat: Text.PlainText
         text: line.modelData.replyLongText
         font.pixelSize: 13
         color: "#333333"

@@ -1,27 +1,38 @@
-// The picture-post cells from their models: the post row's height and grid,
-// what its buttons show, thumbs-up and favourite against the fixture server
-// (request, answer taken into the shared post, "likePicNoti", refusals, the
-// sign-in gate), the reply notifications and their objects, and the reply
-// row's layout and height with its nested lines.
+// The shared cells from their models: what a question card shows and its
+// height; the post row's height and grid, what its buttons show, thumbs-up and
+// favourite against the fixture server (request, answer taken into the shared
+// post, "likePicNoti", refusals, the sign-in gate), the reply notifications
+// and their objects, and the reply row's layout and height with its nested lines.
 #include "FixtureServer.h"
 #include "TestEnvironment.h"
 
 #include "Application.h"
+#include "Avatar.h"
+#include "CellText.h"
+#include "CommunitySharedScreens.h"
 #include "JsonValue.h"
+#include "LKJiaoliuTableViewCell1.h"
 #include "LKJiaoliuTableViewCell2.h"
+#include "LKSqlParser.h"
 #include "LKTushuoReplyTableViewCell.h"
 #include "LKUtileClass.h"
 #include "NotificationCenter.h"
-#include "PostTextMetrics.h"
+#include "PictureLoader.h"
+#include "RemoteImageProvider.h"
 #include "ReplyTarget.h"
 #include "ViewController.h"
 #include "Window.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -89,19 +100,63 @@ std::shared_ptr<LKPicReply> reply(const QJsonValue &image = {}, const QStringLis
     return r;
 }
 
-// The height a QML Text of the view takes for text (wrapped to width, pixel size).
-double viewTextHeight(const QString &text, double pixelSize, double width)
+// A plain QML Text of text wrapped to width, in the application's font at pixelSize.
+std::unique_ptr<QObject> plainText(const QString &text, double pixelSize, double width)
 {
     static QQmlEngine engine;
     QQmlComponent c(&engine);
-    c.setData("import QtQuick\nText { wrapMode: Text.Wrap }", QUrl());
+    c.setData("import QtQuick\nText { wrapMode: Text.Wrap; textFormat: Text.PlainText }", QUrl());
     std::unique_ptr<QObject> o(c.create());
-    auto *item = qobject_cast<QQuickItem *>(o.get());
-    item->setProperty("width", width);
-    QFont f = PostTextMetrics::font(pixelSize);
-    item->setProperty("font", f);
-    item->setProperty("text", text);
-    return item->property("contentHeight").toDouble();
+    o->setProperty("width", width);
+    QFont f = o->property("font").value<QFont>();
+    f.setPixelSize(int(pixelSize));
+    o->setProperty("font", f);
+    o->setProperty("text", text);
+    return o;
+}
+
+// The height such a Text takes.
+double viewTextHeight(const QString &text, double pixelSize, double width)
+{
+    return plainText(text, pixelSize, width)->property("contentHeight").toDouble();
+}
+
+// A Chinese text of lines lines of perLine characters, the last a few short.
+QString chineseLines(int lines, int perLine)
+{
+    const QString poem = QStringLiteral("春眠不觉晓处处闻啼鸟夜来风雨声花落知多少床前明月光疑是地上霜举头望明月低头思故乡");
+    QString out;
+    for (int i = 0; i < lines * perLine - 3; ++i)
+        out += poem.at(i % poem.size());
+    return out;
+}
+
+// An engine for the shared cells' QML (their types, pictures and the picture
+// loader's image provider).
+std::unique_ptr<QQmlEngine> cellEngine()
+{
+    registerCommunitySharedQmlTypes();
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    engine->addImageProvider("remote", new RemoteImageProvider(PictureLoader::shared()));
+    return engine;
+}
+
+// One of the shared cells' QML items (e.g. "PostCell { width: 375 }") made
+// with its required properties.
+std::unique_ptr<QQuickItem> makeCell(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties)
+{
+    QQmlComponent c(&engine);
+    c.setData("import QtQuick\nimport Kwendalor.Community.Shared\n" + qml, QUrl());
+    std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(c.createWithInitialProperties(properties)));
+    if (!item)
+        qWarning("%s", qPrintable(c.errorString()));
+    return item;
+}
+
+LKAsk askFrom(const QJsonObject &dic)
+{
+    return *LKSqlParser::parserAskWithDic(dic);
 }
 
 struct Recorder {
@@ -121,16 +176,24 @@ public:
 };
 }
 
-class TestPostCells : public QObject
+class TestCells : public QObject
 {
     Q_OBJECT
     FixtureServer *server = nullptr;
     std::unique_ptr<TestEnvironment> env;
+    QTemporaryDir pictures;  // the picture loader's disk cache
+    std::unique_ptr<QQmlEngine> qml;  // where the cells' QML is made
 
     void signIn() { LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}}); }
 
 private slots:
-    void initTestCase() { chooseInterfaceFont(); }
+    void initTestCase()
+    {
+        chooseInterfaceFont();
+        PictureLoader::setShared(std::make_shared<PictureLoader>(pictures.filePath("images")));
+        qml = cellEngine();
+    }
+    void cleanupTestCase() { qml.reset(); }
     void init()
     {
         server = new FixtureServer(this);
@@ -138,13 +201,244 @@ private slots:
         env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server->url().toString()}});
         LKUtileClass::saveAppInitWithInitDic(
             {{"state", 1},
-             {"pic_class", QJsonArray{QJsonObject{{"id", "1"}, {"name", "生活"}}, QJsonObject{{"id", "2"}, {"name", "学习"}}}}});
+             {"pic_class", QJsonArray{QJsonObject{{"id", "1"}, {"name", "生活"}}, QJsonObject{{"id", "2"}, {"name", "学习"}}}},
+             {"grade_class", QJsonArray{QJsonObject{{"id", "3"}, {"name", "三年级"}}, QJsonObject{{"id", "4"}, {"name", "四年级"}}}},
+             {"subject_class", QJsonArray{QJsonObject{{"id", "1"}, {"name", "语文"}}, QJsonObject{{"id", "2"}, {"name", "数学"}}}}});
     }
     void cleanup()
     {
         env.reset();
         delete server;
         server = nullptr;
+    }
+
+    // ---- the drawn text against its measurement ----
+
+    // A post's text shows whole in its row, whatever its grid: the real cell's
+    // Text takes the box the row height was measured with, lays the text out
+    // in as many lines as a plain Text of the same width and font does, cuts
+    // nothing, and the grid starts right under it. (The box used to be what
+    // was left of the row above the grid: with a grid of (W - 20) / 3 that
+    // came out a hair short, and the Text left the last line out.)
+    void postTextShowsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pictures");
+        // 21 characters of 15 px make a line of the 320 wide box.
+        QTest::newRow("1 line, 1 picture") << chineseLines(1, 21) << 1 << 1;
+        QTest::newRow("2 lines, 3 pictures") << chineseLines(2, 21) << 2 << 3;
+        QTest::newRow("3 lines, 6 pictures (sample post 515)")
+            << QStringLiteral("我和爸爸一起搭的乐高城堡，花了整整一个下午。城堡有四座塔楼，还有一座可以升起来的吊桥。") << 3 << 6;
+        QTest::newRow("4 lines, 5 pictures") << chineseLines(4, 21) << 4 << 5;
+        QTest::newRow("5 lines, 2 pictures") << chineseLines(5, 21) << 5 << 2;
+        QTest::newRow("6 lines, 9 pictures") << chineseLines(6, 21) << 6 << 9;
+        QTest::newRow("line breaks, 3 pictures") << QStringLiteral("第一行\n第二行\n\n第四行") << 4 << 3;
+        QTest::newRow("words and digits, 6 pictures")
+            << QStringLiteral("Science 课上我们做了火山喷发的小实验, 泡沫一下子冒了出来, 一共用了 250 ml 的醋和 3 勺小苏打。") << 3 << 6;
+        QTest::newRow("markup shown as it is, 3 pictures")
+            << QStringLiteral("<b>我的画</b><br>画的是<br>春天<img src=\"http://127.0.0.1:9/big.png\">") << 2 << 3;
+    }
+    void postTextShowsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(int, pictures);
+        // The case itself: a plain Text draws it in that many lines.
+        QCOMPARE(plainText(text, 15, 320)->property("lineCount").toInt(), lines);
+
+        const auto pic = post(pictures, text);
+        const double rowHeight = LKJiaoliuTableViewCell2::heightForRowWithPic(*pic);
+        const double grid = LKJiaoliuTableViewCell2::gridHeightForCount(pictures, W);
+        std::unique_ptr<QQuickItem> row =
+            makeCell(*qml, "PostCell { width: 375 }", {{"pic", QVariant::fromValue(pic)}, {"rowHeight", rowHeight}, {"index", 0}});
+        QVERIFY(row);
+        QQuickWindow window;
+        window.resize(375, int(std::ceil(rowHeight)));
+        row->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grabWindow();
+
+        auto *label = row->findChild<QQuickItem *>("textcontentLabel");
+        auto *gridItem = row->findChild<QQuickItem *>("imageCollectionVIew");
+        QVERIFY(label && gridItem);
+        QCOMPARE(label->property("lineCount").toInt(), lines);
+        QVERIFY(!label->property("truncated").toBool());
+        QCOMPARE(label->height(), rowHeight - 100 - grid);
+        QCOMPARE(label->property("contentHeight").toDouble(), label->height());
+        QCOMPARE(label->height(), lines * CellText::lineSpacing(15));
+        QCOMPARE(gridItem->y(), label->y() + label->height());
+    }
+
+    // The question card likewise: up to three lines show whole in a card as
+    // high as they are; a longer text gets the card of 175 with three lines,
+    // the last cut short.
+    void questionTextShowsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("shown");
+        // 18 characters of 17 px make a line of 320.
+        QTest::newRow("1 line") << chineseLines(1, 18) << 1 << 1;
+        QTest::newRow("2 lines") << chineseLines(2, 18) << 2 << 2;
+        QTest::newRow("3 lines") << chineseLines(3, 18) << 3 << 3;
+        QTest::newRow("4 lines: three, cut") << chineseLines(4, 18) << 4 << 3;
+        QTest::newRow("words, 2 lines") << QStringLiteral("apple 的复数形式怎么写？banana 呢？还有 tomato？") << 2 << 2;
+    }
+    void questionTextShowsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(int, shown);
+        QCOMPARE(plainText(text, 17, 320)->property("lineCount").toInt(), lines);
+
+        LKListModelOf<LKAsk> asks(LKJiaoliuTableViewCell1::roles(), &LKJiaoliuTableViewCell1::heightOfRowWithAsk);
+        asks.setRows({LKSqlParser::parserAskWithDic({{"id", "1"}, {"text", text}, {"grade", "3"}, {"subject", "2"}})});
+        const double rowHeight = asks.value(0, "rowHeight").toDouble();
+        QCOMPARE(rowHeight, lines > 3 ? 175.0 : lines * CellText::lineSpacing(17) + 111);
+        std::unique_ptr<QQuickItem> card = makeCell(
+            *qml, "LKJiaoliuTableViewCell1View { width: 375 }",
+            {{"asks", QVariant::fromValue<QObject *>(&asks)}, {"index", 0}, {"rowHeight", rowHeight}, {"message", text}});
+        QVERIFY(card);
+        auto *label = card->findChild<QQuickItem *>("messageLabel");
+        QVERIFY(label);
+        QCOMPARE(label->height(), rowHeight - 111);
+        QCOMPARE(label->width(), 320.0);
+        QCOMPARE(label->property("lineCount").toInt(), shown);
+        QCOMPARE(label->property("truncated").toBool(), shown < lines);
+    }
+
+    // ---- the avatar ----
+
+    // One look for every avatar: the picture's middle square in a circle,
+    // nothing outside the circle; the placeholder while there is no picture.
+    void avatarDrawing_data()
+    {
+        QTest::addColumn<QSize>("size");  // empty: no picture
+        QTest::newRow("wide picture") << QSize(300, 100);
+        QTest::newRow("tall picture") << QSize(90, 270);
+        QTest::newRow("square picture") << QSize(120, 120);
+        QTest::newRow("none: the placeholder") << QSize();
+    }
+    void avatarDrawing()
+    {
+        QFETCH(QSize, size);
+        // Green in the middle square, red beyond it.
+        QImage picture;
+        if (!size.isEmpty()) {
+            picture = QImage(size, QImage::Format_ARGB32);
+            picture.fill(Qt::red);
+            const int side = qMin(size.width(), size.height());
+            QPainter p(&picture);
+            p.fillRect(QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side), Qt::green);
+        }
+        QImage canvas(80, 80, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter p(&canvas);
+            Avatar::draw(&p, QRectF(0, 0, 80, 80), picture);
+        }
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                const double r = std::hypot(x + 0.5 - 40, y + 0.5 - 40);
+                const QColor c = canvas.pixelColor(x, y);
+                if (r > 41)
+                    QVERIFY2(c.alpha() == 0, qPrintable(QString("outside at %1,%2").arg(x).arg(y)));
+                else if (r < 38 && !picture.isNull())
+                    QVERIFY2(c == QColor(Qt::green), qPrintable(QString("inside at %1,%2: %3").arg(x).arg(y).arg(c.name())));
+                else if (r < 38)
+                    QVERIFY2(c.alpha() == 255, qPrintable(QString("placeholder at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // The QML item fetches its picture at twice its side and draws it; a new
+    // address drops the old picture at once.
+    void avatarItem()
+    {
+        QTemporaryDir dir;
+        QImage face(60, 90, QImage::Format_RGB32);
+        face.fill(Qt::darkBlue);
+        QVERIFY(face.save(dir.filePath("face.png")));
+        std::unique_ptr<QQuickItem> item = makeCell(*qml, "Avatar { width: 40; height: 40 }",
+                                                   {{"source", QUrl::fromLocalFile(dir.filePath("face.png"))}});
+        auto *avatar = qobject_cast<Avatar *>(item.get());
+        QVERIFY(avatar);
+        QTRY_COMPARE(avatar->picture().size(), QSize(53, 80));
+        avatar->setSource(QUrl(QStringLiteral("http://127.0.0.1:9/none.png")));
+        QVERIFY(avatar->picture().isNull());
+    }
+
+    // ---- the question card ----
+
+    // What a question card shows.
+    void cells_data()
+    {
+        QTest::addColumn<QJsonObject>("ask");
+        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<QVariant>("shows");
+        const QJsonObject base{{"id", "1"}, {"text", "问题"}, {"grade", "3"}, {"subject", "2"}, {"count", "4"},
+                               {"money", "15"}, {"author", QJsonObject{{"id", 7}, {"name", "小明"}}}};
+        auto with = [base](const QString &key, const QJsonValue &v) {
+            QJsonObject o = base;
+            if (v.isUndefined())
+                o.remove(key);
+            else
+                o.insert(key, v);
+            return o;
+        };
+        QTest::newRow("adopt missing") << with("adopt", QJsonValue::Undefined) << QByteArray("answerTitle") << QVariant("未解决");
+        QTest::newRow("adopt \"0\"") << with("adopt", "0") << QByteArray("answerTitle") << QVariant("未解决");
+        QTest::newRow("adopt empty") << with("adopt", "") << QByteArray("adopted") << QVariant(false);
+        QTest::newRow("adopt \"12\"") << with("adopt", "12") << QByteArray("answerTitle") << QVariant("已采纳");
+        QTest::newRow("adopt 12") << with("adopt", 12) << QByteArray("adopted") << QVariant(true);
+        QTest::newRow("count") << base << QByteArray("answerText") << QVariant("4回答");
+        QTest::newRow("count missing") << with("count", QJsonValue::Undefined) << QByteArray("answerText") << QVariant("0回答");
+        QTest::newRow("grade and subject") << base << QByteArray("categoryText") << QVariant("三年级-数学");
+        QJsonObject all = with("grade", "0");
+        all.insert("subject", "0");
+        QTest::newRow("all grades and subjects") << all << QByteArray("categoryText") << QVariant("全年级-全科目");
+        QTest::newRow("grade unknown") << with("grade", "42") << QByteArray("categoryText") << QVariant("-数学");
+        QTest::newRow("grade as a number") << with("grade", 4) << QByteArray("categoryText") << QVariant("四年级-数学");
+        QTest::newRow("money as sent") << base << QByteArray("money") << QVariant("15");
+        QTest::newRow("without picture") << base << QByteArray("hasThumbnail") << QVariant(false);
+        QTest::newRow("with picture") << with("image", QJsonObject{{"max", "http://x/a.jpg"}, {"min", "http://x/a_min.jpg"}})
+                                      << QByteArray("thumbnail") << QVariant("http://x/a_min.jpg");
+        QTest::newRow("author") << base << QByteArray("authorid") << QVariant("7");
+    }
+    void cells()
+    {
+        QFETCH(QJsonObject, ask);
+        QFETCH(QByteArray, role);
+        QFETCH(QVariant, shows);
+        LKListModelOf<LKAsk> model(LKJiaoliuTableViewCell1::roles());
+        model.setRows({LKSqlParser::parserAskWithDic(ask)});
+        QCOMPARE(model.value(0, role), shows);
+    }
+
+    // Row heights: 175 with a thumbnail; else the text's height + 111, at most 175.
+    void rowHeights_data()
+    {
+        // A line is as high as the font, in whole points.
+        const double line = std::ceil(QFontMetricsF(LKJiaoliuTableViewCell1::textFont()).height());
+        QTest::addColumn<QJsonObject>("ask");
+        QTest::addColumn<double>("height");
+        const QJsonObject picture{{"max", "http://x/a.jpg"}, {"min", "http://x/a_min.jpg"}};
+        const QString longText = QString("这道题我想了很久还是不会做，请大家帮帮我。").repeated(6);
+        QTest::newRow("one line") << QJsonObject{{"text", "怎么背单词？"}} << line + 111;
+        QTest::newRow("two lines") << QJsonObject{{"text", QString("一二三四五六七八九十").repeated(3)}} << 2 * line + 111;
+        QTest::newRow("long text") << QJsonObject{{"text", longText}} << 175.0;
+        QTest::newRow("no text") << QJsonObject{} << 111.0;
+        QTest::newRow("picture, one line") << QJsonObject{{"text", "这是什么？"}, {"image", picture}} << 175.0;
+        QTest::newRow("picture without min") << QJsonObject{{"text", "这是什么？"}, {"image", QJsonObject{{"max", "http://x/a.jpg"}}}}
+                                             << line + 111;
+    }
+    void rowHeights()
+    {
+        QFETCH(QJsonObject, ask);
+        QFETCH(double, height);
+        QCOMPARE(LKJiaoliuTableViewCell1::heightOfRowWithAsk(askFrom(ask)), height);
     }
 
     // ---- the post row ----
@@ -503,7 +797,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(double, picture);
         auto r = reply(image, lines);
-        const double textLine = PostTextMetrics::lineHeight(JsonValue::textForm(r->text), 13);
+        const double textLine = CellText::lineHeight(JsonValue::textForm(r->text), 13);
         QVERIFY(textLine > 10);
         double nested = 0;
         for (const QString &t : lines)
@@ -522,7 +816,7 @@ private slots:
             QCOMPARE(view->frame().topLeft(), QPointF(56, y));
             QCOMPARE(view->frame().width(), W - 64);
             const bool isShort = lines.at(i).size() < 7;
-            QCOMPARE(view->frame().height(), isShort ? 32.0 : 32 + PostTextMetrics::lineHeight(lines.at(i), 13));
+            QCOMPARE(view->frame().height(), isShort ? 32.0 : 32 + CellText::lineHeight(lines.at(i), 13));
             QCOMPARE(view->replyText(), isShort ? lines.at(i) : QString());
             QCOMPARE(view->replyLongText(), isShort ? QString() : lines.at(i));
             y += view->frame().height();
@@ -568,5 +862,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPostCells)
-#include "tst_postcells.moc"
+QTEST_MAIN(TestCells)
+#include "tst_cells.moc"

@@ -2,6 +2,7 @@
 #include "LKListModel.h"
 #include "LKModels.h"
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -102,6 +103,9 @@ class LKTushuoReplyTableViewCell : public QObject
     Q_PROPERTY(QString replyName READ replyName NOTIFY replyChanged)
     Q_PROPERTY(QString replyTime READ replyTime NOTIFY replyChanged)
     Q_PROPERTY(QString replyText READ replyText NOTIFY replyChanged)
+    // The text's line as the row height measures it (CellText).
+    Q_PROPERTY(QFont textFont READ textFont CONSTANT)
+    Q_PROPERTY(double textLineHeight READ textLineHeight CONSTANT)
     Q_PROPERTY(QUrl replyImage READ replyImage NOTIFY replyChanged)
     // The picture's height (0: no picture).
     Q_PROPERTY(double replyImageConstraint READ replyImageConstraint NOTIFY replyChanged)
@@ -132,6 +136,8 @@ public:
     QString replyName() const;
     QString replyTime() const;
     QString replyText() const;
+    static QFont textFont();
+    static double textLineHeight();
     QUrl replyImage() const;
     double replyImageConstraint() const { return m_replyImageConstraint; }
     double lastY() const { return m_lastY; }

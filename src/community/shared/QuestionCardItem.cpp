@@ -102,9 +102,10 @@ void QuestionCardItem::refresh()
     m_answerText = text("answerText");
     m_answerTitle = text("answerTitle");
     m_adopted = valid && value("adopted").toBool();
+    m_textHeight = valid ? value("textHeight").toDouble() : 0;
     const bool hadThumbnail = m_hasThumbnail;
     m_hasThumbnail = valid && value("hasThumbnail").toBool();
-    loadPicture(text("face"), 64, &QuestionCardItem::m_face, &QuestionCardItem::m_facePicture);
+    m_face.setSource(text("face"), 64, this, [this] { update(); });
     loadPicture(m_hasThumbnail ? text("thumbnail") : QString(), 128, &QuestionCardItem::m_thumbnail,
                 &QuestionCardItem::m_thumbnailPicture);
     update();
@@ -194,12 +195,8 @@ void QuestionCardItem::paint(QPainter *painter)
     painter->setPen(kGrey);
     painter->drawText(QPointF(card.left() + 166, baseline), m_time);
 
-    // The asker: the picture with the card's white around a round hole over it.
-    const QRectF avatar = avatarRect();
-    drawPicture(painter, avatar, m_facePicture);
-    static const QImage mask =
-        PictureLoader::shared()->pictureNow(QUrl(QStringLiteral("qrc:/Kwendalor/Community/Questions/images/round_mask.svg")));
-    painter->drawImage(avatar, mask);
+    // The asker.
+    Avatar::draw(painter, avatarRect(), m_face.image());
     painter->setFont(font14);
     painter->setPen(kDark);
     const double nameWidth = std::max(0.0, card.width() - 60);

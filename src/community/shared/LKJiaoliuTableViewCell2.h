@@ -4,6 +4,7 @@
 #include "NotificationNames.h"
 #include "PhotoBrowser.h"
 
+#include <QFont>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -27,7 +28,7 @@ public:
 // favourite and reply buttons. The rows of every list of posts (a category,
 // my posts, my favourites, a post's detail) share it: their model is an
 // LKListModelOf<LKPic> with picRoles() and heightForRowWithPic, and their
-// delegate is the QML component PostCell (Kwendalor.Community.Posts), which
+// delegate is the QML component PostCell (Kwendalor.Community.Shared), which
 // makes one of these for its row:
 //
 //   m_list = new LKPagedListOf<LKPic>(LKJiaoliuTableViewCell2::picRoles(),
@@ -53,6 +54,13 @@ class LKJiaoliuTableViewCell2 : public QObject
     Q_PROPERTY(QString time READ time NOTIFY picChanged)
     Q_PROPERTY(QString picategory READ picategory NOTIFY picChanged)
     Q_PROPERTY(QString text READ text NOTIFY picChanged)
+    // The text's box, from the measurement its row height was made of
+    // (CellText): its top, width and height, its font and line height.
+    Q_PROPERTY(double textTop READ textTop CONSTANT)
+    Q_PROPERTY(double textWidth READ textWidth CONSTANT)
+    Q_PROPERTY(double textHeight READ textHeight NOTIFY picChanged)
+    Q_PROPERTY(QFont textFont READ textFont CONSTANT)
+    Q_PROPERTY(double textLineHeight READ textLineHeight CONSTANT)
     // The grid's items: one element of the post's pictures each ({max, min, width, height}).
     Q_PROPERTY(QVariantList images READ images NOTIFY picChanged)
     Q_PROPERTY(int itemWidth READ itemWidth NOTIFY picChanged)
@@ -84,7 +92,7 @@ public:
 
     explicit LKJiaoliuTableViewCell2(QObject *parent = nullptr);
 
-    // setPic: the post shown, its category name, the grid's item side.
+    // setPic: the post shown, its category name, the grid's item side, its text's height.
     void setPic(const std::shared_ptr<LKPic> &pic);
     std::shared_ptr<LKPic> pic() const { return m_pic; }
     QVariant picVariant() const;
@@ -99,6 +107,11 @@ public:
     QString time() const;
     QString picategory() const { return m_picategory; }
     QString text() const;
+    double textTop() const { return kTextTop; }
+    double textWidth() const { return kTextWidth; }
+    double textHeight() const { return m_textHeight; }
+    static QFont textFont();
+    static double textLineHeight();
     QVariantList images() const;
     int itemWidth() const { return m_itemWidth; }
     int columns() const;
@@ -130,8 +143,11 @@ public:
     // (W - 20) / 2 for four, of (W - 20) / 3 for five and six; three rows of
     // (W - 20) / 3 from seven on.
     static double gridHeightForCount(int count, double screenWidth);
+    // The height of a post's text: 15 px wrapped in a box 320 wide, at most
+    // 999 high (CellText::wrappedHeight). The row and its drawn text both use it.
+    static double textHeightWithPic(const LKPic &pic);
     // The row height of a post: 0 without pictures; otherwise its text's
-    // height (15 px in a box 320 wide, at most 999 high) + 100 + the grid's height.
+    // height + 100 + the grid's height.
     static double heightForRowWithPic(const LKPic &pic);
     // The roles of a post row: "pic" (the post), for PostCell.
     static const LKListModelOf<LKPic>::Roles &picRoles();
@@ -149,6 +165,7 @@ private:
     QPointer<QObject> m_delegate;
     QString m_picategory;
     int m_itemWidth = 0;
+    double m_textHeight = 0;
 };
 
 // One item of a post's picture grid: one element of the post's pictures,

@@ -25,15 +25,25 @@ public:
 //
 //   m_list = new LKPagedListOf<LKAsk>(LKJiaoliuTableViewCell1::roles(),
 //                                     &LKJiaoliuTableViewCell1::heightOfRowWithAsk, this);
+//   delegate: LKJiaoliuTableViewCell1View { width: ListView.view.width; asks: root.controller.list.model }
 class LKJiaoliuTableViewCell1
 {
 public:
-    // The row height: 175 with a thumbnail; otherwise the text's height in the
-    // 17-point interface font within 320 points plus 111, at most 175.
+    // The row height: the text's box (textHeightOfAsk) + 111, so 175 with a
+    // thumbnail; otherwise the text's height + 111, at most 175.
     static double heightOfRowWithAsk(const LKAsk &ask);
-    // The font and width the text is measured in.
+    // The text's box, from the one measurement the row height is made of
+    // (CellText): 64 with a thumbnail; otherwise the text's height in the
+    // 17-point interface font within 320 points (whatever the screen width),
+    // 64 when that is more.
+    static double textHeightOfAsk(const LKAsk &ask);
+    // The font, line height and width the text is measured and drawn in.
     static QFont textFont();
+    static double textLineHeight();
+    static constexpr double kTextPixelSize = 17;
     static constexpr double kTextWidth = 320;
+    static constexpr double kTextMaxHeight = 64;
+    static constexpr double kFixedHeight = 111;
 
     // Whether the question has a thumbnail (`image_min` present and not empty).
     static bool hasThumbnail(const LKAsk &ask);
@@ -50,7 +60,7 @@ public:
 
     // The roles of a question row: grade, subject, categoryText, time, money,
     // face, userName, authorid, answerText, adopted, answerTitle, message,
-    // thumbnail, hasThumbnail, image.
+    // textHeight, thumbnail, hasThumbnail, image.
     static const LKListModelOf<LKAsk>::Roles &roles();
 
     // A tap on the thumbnail: the question's full picture (`image`) in the

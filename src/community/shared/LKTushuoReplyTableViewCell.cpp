@@ -1,8 +1,8 @@
 #include "LKTushuoReplyTableViewCell.h"
 
+#include "CellText.h"
 #include "JsonValue.h"
 #include "LKJiaoliuTableViewCell2.h"
-#include "PostTextMetrics.h"
 #include "ReplyTarget.h"
 
 #include <QJsonObject>
@@ -36,7 +36,7 @@ void LKReplyView::setReply(const std::shared_ptr<LKPicReplytoReply> &reply)
     m_reply = reply;
     const QString text = reply ? JsonValue::textForm(reply->text) : QString();
     QRectF f = m_frame;
-    f.setHeight(isShortText(text) ? kBaseHeight : PostTextMetrics::lineHeight(text, kTextPixelSize) + kBaseHeight);
+    f.setHeight(isShortText(text) ? kBaseHeight : CellText::lineHeight(text, kTextPixelSize) + kBaseHeight);
     setFrame(f);
 }
 
@@ -78,7 +78,7 @@ double LKReplyView::heightWithReply(const LKPicReplytoReply &reply)
     if (isShortText(text))
         return kBaseHeight;
     const double width = LKJiaoliuTableViewCell2::screenWidth() - LKTushuoReplyTableViewCell::kLineInset;
-    return PostTextMetrics::wrappedHeight(text, kDefaultPixelSize, width) + 40;
+    return CellText::wrappedHeight(text, kDefaultPixelSize, width) + 40;
 }
 
 // ---- LKTushuoReplyTableViewCell --------------------------------------------------------
@@ -103,11 +103,21 @@ double LKTushuoReplyTableViewCell::pictureHeightWithReply(const LKPicReply &repl
 double LKTushuoReplyTableViewCell::heithgForRowWithReply(const LKPicReply &reply)
 {
     double height = kFixedHeight + pictureHeightWithReply(reply)
-                    + PostTextMetrics::lineHeight(JsonValue::textForm(reply.text), kTextPixelSize);
+                    + CellText::lineHeight(JsonValue::textForm(reply.text), kTextPixelSize);
     for (const auto &line : reply.replylist)
         if (line)
             height += LKReplyView::heightWithReply(*line);
     return height;
+}
+
+QFont LKTushuoReplyTableViewCell::textFont()
+{
+    return CellText::font(kTextPixelSize);
+}
+
+double LKTushuoReplyTableViewCell::textLineHeight()
+{
+    return CellText::lineSpacing(kTextPixelSize);
 }
 
 const LKListModelOf<LKPicReply>::Roles &LKTushuoReplyTableViewCell::replyRoles()
@@ -140,7 +150,7 @@ void LKTushuoReplyTableViewCell::setReply(const std::shared_ptr<LKPicReply> &rep
     m_lastY = kFirstY;
     if (reply) {
         m_replyImageConstraint = pictureHeightWithReply(*reply);
-        const double textHeight = PostTextMetrics::lineHeight(JsonValue::textForm(reply->text), kTextPixelSize);
+        const double textHeight = CellText::lineHeight(JsonValue::textForm(reply->text), kTextPixelSize);
         // The text's line starts at 52; the picture follows it, 4 points below.
         m_replyImageY = 56 + textHeight;
         m_lastY += m_replyImageConstraint;

@@ -1,48 +1,33 @@
 #include "LKJiaoliuTableViewCell1.h"
 
+#include "CellText.h"
 #include "JsonValue.h"
 #include "LKUtileClass.h"
 #include "PhotoBrowser.h"
 
-#include <QGuiApplication>
-#include <QTextLayout>
-
-namespace {
-// The height of text laid out in lines of width (words kept whole where they fit).
-double textHeight(const QString &text, const QFont &font, double width)
-{
-    if (text.isEmpty())
-        return 0;
-    QString t = text;
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(t, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
-}
-}
-
 QFont LKJiaoliuTableViewCell1::textFont()
 {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(17);
-    return font;
+    return CellText::font(kTextPixelSize);
+}
+
+double LKJiaoliuTableViewCell1::textLineHeight()
+{
+    return CellText::lineSpacing(kTextPixelSize);
+}
+
+double LKJiaoliuTableViewCell1::textHeightOfAsk(const LKAsk &ask)
+{
+    if (hasThumbnail(ask))
+        return kTextMaxHeight;
+    // Laid out no further than a line past the box: a longer text gets 64 too.
+    const double h = CellText::wrappedHeight(JsonValue::textForm(ask.text), kTextPixelSize, kTextWidth,
+                                             kTextMaxHeight + textLineHeight());
+    return h > kTextMaxHeight ? kTextMaxHeight : h;
 }
 
 double LKJiaoliuTableViewCell1::heightOfRowWithAsk(const LKAsk &ask)
 {
-    if (hasThumbnail(ask))
-        return 175;
-    const double h = textHeight(JsonValue::textForm(ask.text), textFont(), kTextWidth);
-    return h > 64 ? 175 : h + 111;
+    return textHeightOfAsk(ask) + kFixedHeight;
 }
 
 bool LKJiaoliuTableViewCell1::hasThumbnail(const LKAsk &ask)
@@ -95,6 +80,7 @@ const LKListModelOf<LKAsk>::Roles &LKJiaoliuTableViewCell1::roles()
         {"adopted", [](const LKAsk &a) { return QVariant(T::isAdopted(a)); }},
         {"answerTitle", [](const LKAsk &a) { return QVariant(T::isAdopted(a) ? QStringLiteral("已采纳") : QStringLiteral("未解决")); }},
         {"message", [text](const LKAsk &a) { return text(a.text); }},
+        {"textHeight", [](const LKAsk &a) { return QVariant(T::textHeightOfAsk(a)); }},
         {"thumbnail", [text](const LKAsk &a) { return text(a.image_min); }},
         {"hasThumbnail", [](const LKAsk &a) { return QVariant(T::hasThumbnail(a)); }},
         {"image", [text](const LKAsk &a) { return text(a.image); }},

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
-import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 
 // The row of one reply (LKTushuoReplyTableViewCell), as high as the list's
 // rowHeight role says: the author's avatar, name and time, the reply button,
@@ -31,7 +31,7 @@ Item {
         color: "white"
     }
 
-    CircleImage {
+    Avatar {
         objectName: "replyHeaderImageView"
         x: 8; y: 8; width: 40; height: 40
         source: cell.face
@@ -45,6 +45,7 @@ Item {
         objectName: "replyNameLabel"
         x: 56; y: 9
         width: root.width - 56 - 56
+        textFormat: Text.PlainText
         text: cell.replyName
         font.pixelSize: 14
         color: "#333333"
@@ -79,8 +80,12 @@ Item {
         objectName: "replyTextLabel"
         x: 56; y: 52
         width: root.width - 64
+        height: cell.textLineHeight
+        textFormat: Text.PlainText
         text: cell.replyText
-        font.pixelSize: 13
+        font: cell.textFont
+        lineHeightMode: Text.FixedHeight
+        lineHeight: cell.textLineHeight
         color: "#333333"
         elide: Text.ElideRight
     }

@@ -2,12 +2,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
-import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 
 // The row of one picture post (LKJiaoliuTableViewCell2), as high as the
 // list's rowHeight role says: avatar, name, time and category on top, the
 // text, the picture grid, and the thumbs-up, favourite and reply buttons at
-// the bottom. A list of posts uses it as its delegate:
+// the bottom. The text's box is the one its row height was measured with
+// (CellText), so the whole text shows; the grid follows right under it. A
+// list of posts uses it as its delegate:
 //
 //   PagedList { list: root.controller.list
 //               delegate: PostCell { cellDelegate: root.controller
@@ -46,7 +48,7 @@ Item {
         onClicked: root.selected(root.index)
     }
 
-    CircleImage {
+    Avatar {
         objectName: "userHeaderImageView"
         x: 10; y: 8; width: 40; height: 40
         source: cell.face
@@ -60,6 +62,7 @@ Item {
         objectName: "userNameLabel"
         x: 58; y: 9
         width: categoryChip.x - x - 8
+        textFormat: Text.PlainText
         text: cell.userName
         font.pixelSize: 15
         color: "#333333"
@@ -89,6 +92,7 @@ Item {
         Text {
             id: categoryText
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: cell.picategory
             font.pixelSize: 12
             color: LKColor.systemDefaultColorFoil
@@ -96,12 +100,16 @@ Item {
     }
 
     Text {
+        id: textLabel
         objectName: "textcontentLabel"
-        x: 10; y: 56
-        width: 320
-        height: Math.max(0, grid.y - y)
+        x: 10; y: cell.textTop
+        width: cell.textWidth
+        height: cell.textHeight
+        textFormat: Text.PlainText
         text: cell.text
-        font.pixelSize: 15
+        font: cell.textFont
+        lineHeightMode: Text.FixedHeight
+        lineHeight: cell.textLineHeight
         color: "#333333"
         wrapMode: Text.Wrap
         elide: Text.ElideRight
@@ -113,7 +121,7 @@ Item {
         id: grid
         objectName: "imageCollectionVIew"
         x: Math.max(0, (root.width - width) / 2)
-        y: bottomLine.y - cell.gridHeight
+        y: textLabel.y + textLabel.height
         width: cell.columns * cell.itemWidth + cell.columns - 1
         height: cell.gridHeight
         columns: cell.columns
