@@ -57,6 +57,15 @@ void VirtualClock::cancel(quint64 id)
         }
 }
 
+int VirtualClock::pendingCount() const
+{
+    int count = 0;
+    for (const auto &[key, p] : m_pending)
+        if (!p.hadContext || p.context)
+            ++count;
+    return count;
+}
+
 void VirtualClock::advance(qint64 ms)
 {
     const qint64 target = m_now + ms;
