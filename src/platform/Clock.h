@@ -42,7 +42,8 @@ public:
     void setNowMs(qint64 ms) { m_now = ms; }
     // Moves time forward, firing due timers in order of their due time.
     void advance(qint64 ms);
-    int pendingCount() const { return int(m_pending.size()); }
+    // The timers that will still run (not those whose context has gone).
+    int pendingCount() const;
 
 private:
     struct Pending {

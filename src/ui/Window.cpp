@@ -97,6 +97,37 @@ void Window::watchPresentations()
         });
 }
 
+bool Window::isMenuOpen() const
+{
+    for (const auto &menu : m_menus)
+        if (menu)
+            return true;
+    return false;
+}
+
+void Window::setMenuShown(QObject *menu, bool shown)
+{
+    if (!menu)
+        return;
+    const bool before = isMenuOpen();
+    m_menus.removeIf([menu](const QPointer<QObject> &m) { return !m || m == menu; });
+    if (shown) {
+        m_menus << menu;
+        connect(menu, &QObject::destroyed, this, &Window::forgetDeletedMenus, Qt::UniqueConnection);
+    }
+    if (isMenuOpen() != before)
+        emit menuOpenChanged();
+}
+
+void Window::forgetDeletedMenus()
+{
+    // Called as a menu is deleted: its pointer is already cleared.
+    const bool before = !m_menus.isEmpty();
+    m_menus.removeIf([](const QPointer<QObject> &m) { return !m; });
+    if (before && !isMenuOpen())
+        emit menuOpenChanged();
+}
+
 QQmlListProperty<ViewController> Window::presentedList()
 {
     return qmlList(this, &m_presented);

@@ -24,6 +24,9 @@ class Window : public QObject
     Q_PROPERTY(ViewController *rootViewController READ rootViewController NOTIFY rootViewControllerChanged)
     // The presented screens from the bottom up.
     Q_PROPERTY(QQmlListProperty<ViewController> presentedViewControllers READ presentedList NOTIFY presentationChanged)
+    // Whether a menu's modal popup is on screen: the screens then take no
+    // input, as under a presented screen or an alert with buttons.
+    Q_PROPERTY(bool menuOpen READ isMenuOpen NOTIFY menuOpenChanged)
 public:
     explicit Window(QObject *parent = nullptr);
     ~Window() override;
@@ -40,20 +43,28 @@ public:
     void makeKeyAndVisible();
     QQuickWindow *quickWindow() const { return m_quickWindow; }
 
+    bool isMenuOpen() const;
+    // A menu's modal popup came on screen or went (OverlayMenu tells its
+    // window); a menu that is deleted goes with it.
+    void setMenuShown(QObject *menu, bool shown);
+
 signals:
     void rootViewControllerChanged();
     void presentationChanged();
+    void menuOpenChanged();
     // The window drew its first frame.
     void firstFrameSwapped();
 
 private:
     QQmlListProperty<ViewController> presentedList();
     void watchPresentations();
+    void forgetDeletedMenus();
 
     QPointer<ViewController> m_root;
     QPointer<QQuickWindow> m_quickWindow;
     QList<QMetaObject::Connection> m_watches;
     QList<ViewController *> m_presented;  // presentedViewControllers() as last announced
+    QList<QPointer<QObject>> m_menus;     // the menus on screen
 };
 
 // The production ScreenHost: the screens of the key window.
