@@ -3,6 +3,7 @@
 #include "LKNavigationController.h"
 #include "QmlUi.h"
 #include "LKTabBarController.h"
+#include "LKTopNotiView.h"
 #include "ShellScreens.h"
 #include "Storyboard.h"
 #include "UIImage.h"
@@ -98,6 +99,10 @@ void registerAppScreens()
     if (!main.contains(QStringLiteral("LKLoginTableViewController")))
         main.registerFactory(QStringLiteral("LKLoginTableViewController"),
                              [] { return new LKLoginPlaceholderViewController; });
+
+    // The push banner over the key window, the presenter of the banner gate.
+    ScreenViews::registerView(QStringLiteral("LKTopNotiView"), QString::fromLatin1(module));
+    LKTopNotiView::install();
 
     main.registerScreen<LKTextBookCollectionViewController>(module);
     main.registerScreen<LKapicsViewController>(module);

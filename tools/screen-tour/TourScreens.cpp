@@ -7,6 +7,7 @@
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
 #include "LKPicPostViewController.h"
+#include "TopNotiDemo.h"
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
@@ -63,6 +64,11 @@ QList<TourScreen> tourScreens()
     return {
         // The login screen comes as the application's showLoginView brings it: presented.
         TourScreen(QStringLiteral("LKLoginTableViewController")).presented(),
+        // The push banner down over the screens with a sample event.
+        TourScreen(QStringLiteral("TopNotiDemo")).readyWhen([](ViewController *vc) {
+            auto *demo = qobject_cast<TopNotiDemo *>(vc);
+            return demo && demo->isShowing();
+        }),
 
         // The reader on the sample book's first page.
         TourScreen(QStringLiteral("PageAppViewController"))

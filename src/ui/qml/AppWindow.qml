@@ -3,7 +3,8 @@ import QtQuick
 import Kwendalor.Ui
 
 // The application window: the root screen, the screens presented over it, the
-// status-bar message over them and the alerts over everything. Phone-sized
+// window's own views over them (the push banner), the status-bar message and
+// the alerts over everything. Phone-sized
 // portrait (375 x 667 points).
 Window {
     id: window
@@ -28,6 +29,16 @@ Window {
 
     Repeater {
         model: window.app.presentedViewControllers
+        delegate: ScreenSlot {
+            required property ViewController modelData
+            width: window.width
+            height: window.height
+            screen: modelData
+        }
+    }
+
+    Repeater {
+        model: window.app.subviews
         delegate: ScreenSlot {
             required property ViewController modelData
             width: window.width
