@@ -95,10 +95,6 @@ void registerAppScreens()
         const QString title = tabTitles().at(i);
         main.registerFactory(tabRootIdentifiers().at(i), [title] { return new LKTabPlaceholderViewController(title); });
     }
-    ScreenViews::registerView(QStringLiteral("LKLoginPlaceholderViewController"), QString::fromLatin1(module));
-    if (!main.contains(QStringLiteral("LKLoginTableViewController")))
-        main.registerFactory(QStringLiteral("LKLoginTableViewController"),
-                             [] { return new LKLoginPlaceholderViewController; });
 
     // The push banner over the key window, the presenter of the banner gate.
     ScreenViews::registerView(QStringLiteral("LKTopNotiView"), QString::fromLatin1(module));
