@@ -4,7 +4,6 @@
 
 #include <QJsonDocument>
 #include <QList>
-#include <cstring>
 
 namespace {
 inline bool isBlank(char c)
@@ -23,6 +22,7 @@ bool PushStreamBuffer::append(const QByteArray &bytes, const ObjectHandler &onOb
     // Objects are handed over once the scan is done: a handler may well clear
     // the buffer (by cutting the link), which must not happen under the scan.
     QList<QJsonObject> complete;
+    qint64 garbage = 0;  // bytes before an object dropped in this read (blanks aside)
 
     while (i < n) {
         if (m_depth == 0) {
@@ -32,9 +32,11 @@ bool PushStreamBuffer::append(const QByteArray &bytes, const ObjectHandler &onOb
                 continue;
             }
             if (c != '{') {
-                const void *brace = std::memchr(d + i, '{', size_t(n - i));
-                const qsizetype end = brace ? static_cast<const char *>(brace) - d : n;
-                drop(i, end, "not the start of an object");
+                // Up to the next blank or "{": whatever the reads' sizes, the same bytes count.
+                qsizetype end = i + 1;
+                while (end < n && d[end] != '{' && !isBlank(d[end]))
+                    ++end;
+                garbage += end - i;
                 m_start = i = end;
                 continue;
             }
@@ -75,6 +77,10 @@ bool PushStreamBuffer::append(const QByteArray &bytes, const ObjectHandler &onOb
         }
     }
     m_scan = i;
+    if (garbage > 0) {
+        m_dropped += garbage;
+        Log::write(QStringLiteral("push stream: dropped %1 bytes (not the start of an object)").arg(garbage));
+    }
 
     bool overflow = false;
     if (m_depth > 0 && pendingBytes() > kMaxObjectBytes) {

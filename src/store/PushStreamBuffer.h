@@ -12,8 +12,8 @@
 //   - a partial object waits for the rest (a scan of what has arrived is kept,
 //     so a long object coming in small pieces is read once, not again and again);
 //   - bytes that cannot start an object (anything but "{" outside an object,
-//     blanks and line ends aside), and a balanced "{...}" that is not JSON, are
-//     dropped with a log line;
+//     blanks and line ends aside, which are skipped), and a balanced "{...}"
+//     that is not JSON, are dropped with a log line;
 //   - an object that has grown past kMaxObjectBytes without ending overflows:
 //     append() answers false, the buffer is emptied, and the link is cut.
 class PushStreamBuffer
