@@ -76,7 +76,8 @@ void LKLoginTableViewController::leave()
 
 void LKLoginTableViewController::gobackItemClicked()
 {
-    dismissViewControllerAnimated(true);
+    // The root of its presented stack dismisses itself; pushed onto a stack, it goes back.
+    navigateBack();
 }
 
 void LKLoginTableViewController::registerButtonTouchupInside()

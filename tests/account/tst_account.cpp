@@ -383,13 +383,18 @@ private slots:
         QVERIFY(h.env->analytics->users.isEmpty());
     }
 
-    // Pushed onto a tab's stack, the login screen coming back on screen with a
-    // pupil signed in goes back one screen.
-    void pushedLoginGoesBackWhenSignedIn()
+    // Pushed onto a tab's stack, the login screen's back item goes back, and
+    // coming back on screen with a pupil signed in it goes back one screen.
+    void pushedLoginGoesBack()
     {
         ScreenHarness h;
         install(h);
         NavigationController *nav = h.navigation();
+        auto *first = new LKLoginTableViewController;
+        nav->pushViewController(first, false);
+        QVERIFY(h.waitForView(first));
+        first->navigationItem()->leftBarButtonItems().first()->trigger();
+        QCOMPARE(nav->depth(), 1);
         auto *login = new LKLoginTableViewController;
         nav->pushViewController(login, false);
         QVERIFY(h.waitForView(login));
