@@ -326,6 +326,10 @@ QJsonObject LKKDLAPI::envelope(const Call &call)
     case Binding::None:
         break;
     case Binding::UserBound: {
+        // Only for a signed-in pupil: a record whose password is gone (a restart
+        // without a secret service) is signed out and sends neither.
+        if (!LKUtileClass::userInformationExits())
+            break;
         const auto record = LKUtileClass::UserInformation();
         addFromRecord(env, record, "id", "author");
         addFromRecord(env, record, "password", "password");

@@ -1,6 +1,12 @@
 #include "Clock.h"
 #include <QTimer>
 
+SystemClock::~SystemClock()
+{
+    for (auto &[id, timer] : m_timers)
+        delete timer.data();
+}
+
 qint64 SystemClock::nowMs() const
 {
     return QDateTime::currentMSecsSinceEpoch();

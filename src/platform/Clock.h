@@ -22,6 +22,8 @@ public:
 class SystemClock : public Clock
 {
 public:
+    // Timers still pending go with the clock: none fires (or tells the clock) later.
+    ~SystemClock() override;
     qint64 nowMs() const override;
     quint64 schedule(qint64 ms, QObject *context, std::function<void()> fn) override;
     void cancel(quint64 id) override;

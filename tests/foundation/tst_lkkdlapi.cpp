@@ -177,27 +177,33 @@ private slots:
     void envelopeMembers_data()
     {
         QTest::addColumn<int>("binding");
-        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("record");  // "signed in", "none", or "password gone" (a restart without a secret service)
         QTest::addColumn<bool>("author");
         QTest::addColumn<bool>("password");
         using B = LKKDLAPI::Binding;
-        QTest::newRow("none, signed in") << int(B::None) << true << false << false;
-        QTest::newRow("user-bound, signed in") << int(B::UserBound) << true << true << true;
-        QTest::newRow("user-bound, signed out") << int(B::UserBound) << false << false << false;
-        QTest::newRow("author, signed in") << int(B::SignedInAuthor) << true << true << false;
-        QTest::newRow("author, signed out") << int(B::SignedInAuthor) << false << false << false;
-        QTest::newRow("author+password, signed in") << int(B::SignedInAuthorAndPassword) << true << true << true;
-        QTest::newRow("author+password, signed out") << int(B::SignedInAuthorAndPassword) << false << false << false;
+        QTest::newRow("none, signed in") << int(B::None) << "signed in" << false << false;
+        QTest::newRow("user-bound, signed in") << int(B::UserBound) << "signed in" << true << true;
+        QTest::newRow("user-bound, signed out") << int(B::UserBound) << "none" << false << false;
+        QTest::newRow("user-bound, password gone") << int(B::UserBound) << "password gone" << false << false;
+        QTest::newRow("author, signed in") << int(B::SignedInAuthor) << "signed in" << true << false;
+        QTest::newRow("author, signed out") << int(B::SignedInAuthor) << "none" << false << false;
+        QTest::newRow("author, password gone") << int(B::SignedInAuthor) << "password gone" << false << false;
+        QTest::newRow("author+password, signed in") << int(B::SignedInAuthorAndPassword) << "signed in" << true << true;
+        QTest::newRow("author+password, signed out") << int(B::SignedInAuthorAndPassword) << "none" << false << false;
+        QTest::newRow("author+password, password gone")
+            << int(B::SignedInAuthorAndPassword) << "password gone" << false << false;
     }
     void envelopeMembers()
     {
         QFETCH(int, binding);
-        QFETCH(bool, signedIn);
+        QFETCH(QString, record);
         QFETCH(bool, author);
         QFETCH(bool, password);
-        if (signedIn)
+        if (record != "none")
             LKUtileClass::saveUserInformationWithUserDic(
                 {{"id", 4711}, {"username", "小明"}, {"password", "E10ADC3949BA59ABBE56E057F20F883E"}});
+        if (record == "password gone")
+            Platform::setCredentials(std::make_shared<MemoryCredentialStore>());
         server->onAction("news_detail", FixtureServer::json({{"state", 1}}));
         const QJsonObject params{{"start", -1}, {"length", 10}, {"newsid", "12"}, {"discuss", true},
                                  {"gone", QJsonValue()}};

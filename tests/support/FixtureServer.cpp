@@ -264,3 +264,92 @@ void FixtureServer::writeBody(QTcpSocket *socket, const Reply &reply, qint64 fro
         socket->disconnectFromHost();
     }
 }
+
+// ---- the push link's port ----------------------------------------------------------
+
+bool FixtureServer::startPush()
+{
+    if (!m_pushServer) {
+        m_pushServer = new QTcpServer(this);
+        connect(m_pushServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_pushServer->nextPendingConnection()) {
+                const int index = int(m_pushLinks.size());
+                m_pushLinks.append({socket, {}, false});
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] {
+                    m_pushLinks[index].received += socket->readAll();
+                });
+                connect(socket, &QTcpSocket::disconnected, this, [this, index] { m_pushLinks[index].closed = true; });
+                emit pushLinkConnected();
+            }
+        });
+    }
+    return m_pushServer->isListening() || m_pushServer->listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 FixtureServer::pushPort() const
+{
+    return m_pushServer ? m_pushServer->serverPort() : 0;
+}
+
+int FixtureServer::openPushLinkCount() const
+{
+    int open = 0;
+    for (const PushLink &l : m_pushLinks)
+        open += (!l.closed && l.socket) ? 1 : 0;
+    return open;
+}
+
+QByteArray FixtureServer::pushReceived(int i) const
+{
+    return i >= 0 && i < m_pushLinks.size() ? m_pushLinks.at(i).received : QByteArray();
+}
+
+void FixtureServer::pushWrite(const QByteArray &bytes, int i)
+{
+    if (i < 0)
+        i = int(m_pushLinks.size()) - 1;
+    if (i < 0 || i >= m_pushLinks.size() || !m_pushLinks.at(i).socket)
+        return;
+    QTcpSocket *socket = m_pushLinks.at(i).socket;
+    socket->write(bytes);
+    socket->flush();
+}
+
+void FixtureServer::closePushLinks(int i)
+{
+    for (int k = 0; k < m_pushLinks.size(); ++k) {
+        if (i >= 0 && k != i)
+            continue;
+        PushLink &l = m_pushLinks[k];
+        if (l.socket && !l.closed) {
+            l.closed = true;
+            l.socket->disconnectFromHost();
+        }
+    }
+}
+
+bool FixtureServer::waitForPushLinks(int n, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (pushLinkCount() < n && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return pushLinkCount() >= n;
+}
+
+bool FixtureServer::waitForGreeting(int i, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    auto greeted = [&] { return pushReceived(i).contains("\r\n"); };
+    while (!greeted() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return greeted();
+}
+
+bool FixtureServer::waitForPushLinkClosed(int i, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    auto closed = [&] { return i >= 0 && i < m_pushLinks.size() && m_pushLinks.at(i).closed; };
+    while (!closed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return closed();
+}

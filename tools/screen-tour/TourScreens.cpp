@@ -8,6 +8,10 @@
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
 #include "LKPicPostViewController.h"
+#include "LKResetUserNameViewController.h"
+#include "LKWebView.h"
+#include "LKXYViewController.h"
+#include "TopNotiDemo.h"
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "LKTuShuoTableViewController.h"
@@ -96,6 +100,23 @@ QList<TourScreen> tourScreens()
     return {
         // The login screen comes as the application's showLoginView brings it: presented.
         TourScreen(QStringLiteral("LKLoginTableViewController")).presented(),
+        // The user-name screen after a QQ sign-in whose name is taken.
+        TourScreen(QStringLiteral("LKResetUserNameViewController")).configuredBy([](ViewController *vc, TourContext &) {
+            SocialAccount account;
+            account.userName = QStringLiteral("小明");
+            account.platformName = QStringLiteral("qq");
+            qobject_cast<LKResetUserNameViewController *>(vc)->setSnsAccount(account);
+        }),
+        // The agreement, once its page has loaded.
+        TourScreen(QStringLiteral("LKXYViewController")).readyWhen([](ViewController *vc) {
+            auto *xy = qobject_cast<LKXYViewController *>(vc);
+            return xy && xy->webView()->contentHeight() > 100;
+        }),
+        // The push banner down over the screens with a sample event.
+        TourScreen(QStringLiteral("TopNotiDemo")).readyWhen([](ViewController *vc) {
+            auto *demo = qobject_cast<TopNotiDemo *>(vc);
+            return demo && demo->isShowing();
+        }),
 
         // The reader on the sample book's first page.
         TourScreen(QStringLiteral("PageAppViewController"))

@@ -3,7 +3,8 @@ import QtQuick
 import Kwendalor.Ui
 
 // The application window: the root screen, the screens presented over it, the
-// status-bar message over them and the alerts over everything. Phone-sized
+// window's own views over them (the push banner), the status-bar message and
+// the alerts over everything. Phone-sized
 // portrait (375 x 667 points).
 Window {
     id: window
@@ -44,6 +45,16 @@ Window {
             height: window.height
             screen: modelData
             enabled: !window.screensCovered && index === presented.count - 1
+        }
+    }
+
+    Repeater {
+        model: window.app.subviews
+        delegate: ScreenSlot {
+            required property ViewController modelData
+            width: window.width
+            height: window.height
+            screen: modelData
         }
     }
 
