@@ -88,7 +88,7 @@ bool leavesTheComposer(Journey &j)
 }
 
 // An event pushed over the push link (a reply to the pupil's picture) slides
-// the banner in with who replied and what.
+// the banner in with who replied and what; a few seconds later it slides away.
 bool getsAPushedBanner(Journey &j)
 {
     // The link opens after the sign-in; the server says how many links an event reached.
@@ -100,7 +100,7 @@ bool getsAPushedBanner(Journey &j)
     if (!j.waitFor(reachedOne, QStringLiteral("open push link")))
         return false;
     return j.shows(QStringLiteral("【图说】")) && j.shows(QStringLiteral("欣欣向荣回复了你的图片："))
-        && j.shows(QStringLiteral("这张照片拍得真好看！"));
+        && j.shows(QStringLiteral("这张照片拍得真好看！")) && j.showsNot(QStringLiteral("topNoti"));
 }
 
 // Back on the exchange tab, the questions show their first page.
