@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Kwendalor.App
 
 // A phone-style on/off switch: a rounded track, green when on, and a white knob.
 // `checked` follows the bound setting; a tap reports the new state by `turned`.
