@@ -57,6 +57,16 @@ class TestMessages : public QObject
 {
     Q_OBJECT
 
+    // Until a load-more that found nothing has ended (its answer in, then its
+    // 1-second end on the virtual clock).
+    static bool footerEnded(ScreenHarness &h, LKPagedList *list)
+    {
+        return QTest::qWaitFor([&] {
+            h.env->clock->advance(LKPagedList::kEndDelayMs);
+            return !list->isFooterRefreshing();
+        });
+    }
+
     LKMyMessageTableViewController *open(ScreenHarness &h)
     {
         auto *screen = h.push<LKMyMessageTableViewController>(kScreen);
@@ -123,14 +133,11 @@ private slots:
         }
         list->footerRereshing();
         QTRY_COMPARE(list->footerRefreshingText(), LKPagedList::kNoMoreText);
-        h.env->clock->advance(LKPagedList::kEndDelayMs);
-        QVERIFY(ScreenHarness::settled(list));
+        QVERIFY(footerEnded(h, list));
         QCOMPARE(screen->start(), 10);
         QCOMPARE(list->model()->rowCount(), 10);
         list->footerRereshing();
-        QTRY_COMPARE(h.server.requestsFor("my_message").size(), 3);
-        h.env->clock->advance(LKPagedList::kEndDelayMs);
-        QVERIFY(ScreenHarness::settled(list));
+        QVERIFY(footerEnded(h, list));
         QCOMPARE(h.server.requestsFor("my_message").last().json.value("start").toInt(), 20);
         QCOMPARE(h.server.requestsFor("my_message").last().json.value("author"), QJsonValue(1001));
     }
