@@ -286,6 +286,7 @@ private slots:
         QVERIFY(screen && h.waitForView(screen));
         QVERIFY(!screen->quitButtonHidden());
         QVERIFY(screen->replyswitch() && screen->chatswitch() && screen->sysswitch());
+        h.render(QStringLiteral("settings-signed-in"));
         QVERIFY(h.click(QStringLiteral("quitButton"), screen->viewIfLoaded()));
 
         QVERIFY(!LKUtileClass::userInformationExits());

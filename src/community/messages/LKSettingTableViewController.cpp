@@ -11,6 +11,9 @@ const QString kSwitchKeys[3] = {QStringLiteral("replyswitch"), QStringLiteral("c
 
 LKSettingTableViewController::LKSettingTableViewController(QObject *parent) : ViewController(parent)
 {
+    // The view is made showing what is stored (its switches do not turn as it opens).
+    loadSwitches();
+    m_quitButtonHidden = !LKUtileClass::userInformationExits();
 }
 
 void LKSettingTableViewController::viewDidLoad()
