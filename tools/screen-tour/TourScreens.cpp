@@ -82,6 +82,12 @@ bool userPageReady(ViewController *vc)
     return page && page->isLoaded() && !page->list()->isHeaderRefreshing();
 }
 
+// A pupil's page is pushed without the tab bar, as ScreenHelpers::showUserPage pushes it.
+void pushedAsAPage(ViewController *vc, TourContext &)
+{
+    vc->setHidesBottomBarWhenPushed(true);
+}
+
 // The table header's demonstration is ready once the article has loaded and the replies are in.
 bool articleRepliesReady(ViewController *vc)
 {
@@ -213,6 +219,7 @@ QList<TourScreen> tourScreens()
             .withProperties({{QStringLiteral("userid"), QStringLiteral("1002")}})
             .pushed()
             .preparedBy(signInSamplePupil)
+            .configuredBy(pushedAsAPage)
             .readyWhen(userPageReady)
             .finishedBy(LKUtileClass::clearLogin),
         TourScreen(QStringLiteral("LKFourthTableViewController"))
@@ -220,6 +227,7 @@ QList<TourScreen> tourScreens()
             .withProperties({{QStringLiteral("userid"), QStringLiteral("1003")}})
             .pushed()
             .preparedBy(signInSamplePupil)
+            .configuredBy(pushedAsAPage)
             .readyWhen(userPageReady)
             .finishedBy(LKUtileClass::clearLogin),
 

@@ -33,7 +33,8 @@ Rectangle {
             anchors.margins: 2
             visible: head.controller.face === ""
             source: Images.named(head.controller.faceImageName)
-            sourceSize: Qt.size(160, 160)
+            sourceSize.width: 160
+            sourceSize.height: 160
             fillMode: Image.PreserveAspectCrop
         }
         Avatar {
@@ -75,7 +76,8 @@ Rectangle {
             objectName: "dengjiLabel"
             width: 40; height: 20
             source: head.controller.levelImageName !== "" ? Images.named(head.controller.levelImageName) : ""
-            sourceSize: Qt.size(80, 40)
+            sourceSize.width: 80
+            sourceSize.height: 40
         }
         Repeater {
             model: head.controller.stars
@@ -83,10 +85,12 @@ Rectangle {
                 required property string modelData
                 required property int index
                 objectName: "dengjiimageview" + index
+                visible: modelData !== ""
                 width: 18; height: 18
                 y: 1
                 source: modelData !== "" ? Images.named(modelData) : ""
-                sourceSize: Qt.size(36, 36)
+                sourceSize.width: 36
+                sourceSize.height: 36
             }
         }
     }
@@ -145,7 +149,8 @@ Rectangle {
             anchors.centerIn: parent
             width: 22; height: 22
             source: Images.named("back_arrow")
-            sourceSize: Qt.size(44, 44)
+            sourceSize.width: 44
+            sourceSize.height: 44
         }
         MouseArea {
             anchors.fill: parent
@@ -162,7 +167,8 @@ Rectangle {
             anchors.centerIn: parent
             width: 26; height: 26
             source: Images.named(head.controller.setUpButtonImageName)
-            sourceSize: Qt.size(52, 52)
+            sourceSize.width: 52
+            sourceSize.height: 52
         }
         MouseArea {
             anchors.fill: parent

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
-import Kwendalor.App
 import Kwendalor.Community.Me
 
 // The me tab's menu row: four buttons by tag (0 my posts, 1 favourites,
@@ -42,7 +41,8 @@ Rectangle {
                         anchors.centerIn: parent
                         width: parent.width * 0.55; height: width
                         source: Images.named(button.modelData.icon)
-                        sourceSize: Qt.size(64, 64)
+                        sourceSize.width: 64
+                        sourceSize.height: 64
                     }
                     SequentialAnimation on scale {
                         running: true

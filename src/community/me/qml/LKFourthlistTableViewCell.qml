@@ -74,7 +74,8 @@ Rectangle {
         RemoteImage {
             anchors.fill: parent
             source: row.picture
-            sourceSize: Qt.size(204, 160)
+            sourceSize.width: 204
+            sourceSize.height: 160
         }
         MouseArea {
             anchors.fill: parent
