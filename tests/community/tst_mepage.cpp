@@ -175,6 +175,29 @@ private slots:
         QVERIFY(!h.navigation()->isNavigationBarHidden() || h.navigation()->topViewController() == tab);
     }
 
+    // The tab follows the sign-in state at every appearance: a sign-in on the
+    // login screen its avatar opened shows the record once that screen closes,
+    // and a sign-out the signed-out look when the tab comes back.
+    void followsTheSignIn()
+    {
+        ScreenHarness h;
+        LKFourthTableViewController *tab = meTab(h);
+        QVERIFY(tab);
+        QVERIFY(h.click("headerFaceimageView"));
+        QVERIFY(h.tabs()->presentedViewController());
+        signIn();
+        h.tabs()->dismissViewControllerAnimated(false);
+        QTRY_COMPARE(tab->username(), QStringLiteral("小明同学"));
+        QVERIFY(tab->isLevelShown());
+        tab->seupButtonClicked();
+        QVERIFY(h.topStandIn());
+        LKUtileClass::clearLogin();
+        h.pop();
+        QTRY_COMPARE(tab->username(), QStringLiteral("未登录"));
+        QVERIFY(!tab->isLevelShown());
+        QCOMPARE(tab->jinbi(), QStringLiteral("0"));
+    }
+
     // The level badge from the integer value, and the stars: full below L / 2,
     // a half star at L / 2 for odd L; text and numbers alike.
     void levelStars_data()
