@@ -4,6 +4,7 @@
 #include "AppScreens.h"
 
 #include "CommunityMeScreens.h"
+#include "CommunityMessagesScreens.h"
 #include "CommunityQuestionsScreens.h"
 #include "CommunityPostsScreens.h"
 #include "CommunitySharedScreens.h"
@@ -25,4 +26,5 @@ void registerAllScreens()
     registerCommunityPostsScreens();
     registerCommunityQuestionsScreens();
     registerCommunityMeScreens();
+    registerCommunityMessagesScreens();
 }

@@ -88,6 +88,13 @@ void pushedAsAPage(ViewController *vc, TourContext &)
     vc->setHidesBottomBarWhenPushed(true);
 }
 
+// A paged screen ("list") whose first page of rows is in.
+bool firstPageShown(ViewController *vc)
+{
+    auto *list = vc->property("list").value<LKPagedList *>();
+    return list && !list->isHeaderRefreshing() && list->model()->rowCount() > 0;
+}
+
 // The table header's demonstration is ready once the article has loaded and the replies are in.
 bool articleRepliesReady(ViewController *vc)
 {
@@ -230,6 +237,10 @@ QList<TourScreen> tourScreens()
             .configuredBy(pushedAsAPage)
             .readyWhen(userPageReady)
             .finishedBy(LKUtileClass::clearLogin),
+        // The pupil's messages, posts and favourites, once their first page is in.
+        TourScreen(QStringLiteral("LKMyMessageTableViewController")).readyWhen(firstPageShown),
+        TourScreen(QStringLiteral("LKMyTiezTableViewController")).readyWhen(firstPageShown),
+        TourScreen(QStringLiteral("LKMyLikeListTableViewController")).readyWhen(firstPageShown),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
