@@ -3,6 +3,7 @@
 #include "AccountScreens.h"
 #include "AppScreens.h"
 
+#include "CommunityMeScreens.h"
 #include "CommunityMessagesScreens.h"
 #include "CommunityQuestionsScreens.h"
 #include "CommunityPostsScreens.h"
@@ -24,5 +25,6 @@ void registerAllScreens()
     registerCommunitySharedScreens();
     registerCommunityPostsScreens();
     registerCommunityQuestionsScreens();
+    registerCommunityMeScreens();
     registerCommunityMessagesScreens();
 }

@@ -11,7 +11,8 @@ first line on standard error names both.
 - POST (any path): the JSON body's "action" picks the answer in DIR/answers/
   (see sample/README.md): for the actions that answers/index.json names under
   "pagedBy", the member named there picks the page file "<action>.<value>.json",
-  and a page past the last one gets the "otherwise" answer; any other action
+  without one the plain "<action>.json", and a page past the last one gets the
+  "otherwise" answer; any other action
   gets "<action>.json". An action without a file, or a body that is not a JSON
   object with a text "action", gets {"state": 0, "result": "..."}. A chunked
   body gets 411, a Content-Length that is not a number 400, a body over
@@ -107,6 +108,10 @@ class Answers:
                 page = self._read('%s.%s.json' % (action, value))
                 if page is not None:
                     return page
+            # No page of its own: the action's plain answer, else the empty page.
+            plain = self._read(action + '.json')
+            if plain is not None:
+                return plain
             return json.dumps(index.get('otherwise', {'state': 1, 'result': '', 'list': []}),
                               ensure_ascii=False).encode('utf-8')
         answer = self._read(action + '.json')

@@ -10,6 +10,7 @@
 #include "LKPicPostViewController.h"
 #include "LKResetUserNameViewController.h"
 #include "LKWebView.h"
+#include "LKFourthTableViewController.h"
 #include "LKXYViewController.h"
 #include "TopNotiDemo.h"
 #include "LKUtileClass.h"
@@ -61,6 +62,30 @@ QString storeLookupLists(TourContext &context)
         return QStringLiteral("no sample start-up answer: ") + file.fileName();
     LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
     return {};
+}
+
+// The sample pupil of the sign-in answer signed in, its addresses on the tour's server.
+QString signInSamplePupil(TourContext &context)
+{
+    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/user_login.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no sample sign-in answer: ") + file.fileName();
+    const QByteArray text = file.readAll().replace("http://127.0.0.1:8321", context.serverBase.toUtf8());
+    LKUtileClass::saveUserInformationWithUserDic(QJsonDocument::fromJson(text).object().value(QStringLiteral("user")).toObject());
+    return {};
+}
+
+// A pupil's page is ready once its answer is in and its avatar has arrived.
+bool userPageReady(ViewController *vc)
+{
+    auto *page = qobject_cast<LKFourthTableViewController *>(vc);
+    return page && page->isLoaded() && !page->list()->isHeaderRefreshing();
+}
+
+// A pupil's page is pushed without the tab bar, as ScreenHelpers::showUserPage pushes it.
+void pushedAsAPage(ViewController *vc, TourContext &)
+{
+    vc->setHidesBottomBarWhenPushed(true);
 }
 
 // A paged screen ("list") whose first page of rows is in.
@@ -189,6 +214,29 @@ QList<TourScreen> tourScreens()
         // Rows of mixed kinds and the swipe-to-delete row: the question cells name grades and subjects.
         TourScreen(QStringLiteral("RowsDemo")).preparedBy(storeLookupLists),
 
+        // The me tab as the sample pupil sees it signed in (signed out it is the
+        // tab's own picture), and pupils' pages: another pupil's with the add
+        // button, a friend's with the chat button (a question without a picture).
+        TourScreen(QStringLiteral("LKFourthTableViewController"))
+            .named(QStringLiteral("LKFourthTableViewController-signedIn"))
+            .preparedBy(signInSamplePupil)
+            .finishedBy(LKUtileClass::clearLogin),
+        TourScreen(QStringLiteral("LKFourthTableViewController"))
+            .named(QStringLiteral("LKFourthTableViewController-page"))
+            .withProperties({{QStringLiteral("userid"), QStringLiteral("1002")}})
+            .pushed()
+            .preparedBy(signInSamplePupil)
+            .configuredBy(pushedAsAPage)
+            .readyWhen(userPageReady)
+            .finishedBy(LKUtileClass::clearLogin),
+        TourScreen(QStringLiteral("LKFourthTableViewController"))
+            .named(QStringLiteral("LKFourthTableViewController-friend"))
+            .withProperties({{QStringLiteral("userid"), QStringLiteral("1003")}})
+            .pushed()
+            .preparedBy(signInSamplePupil)
+            .configuredBy(pushedAsAPage)
+            .readyWhen(userPageReady)
+            .finishedBy(LKUtileClass::clearLogin),
         // The pupil's messages, posts and favourites, once their first page is in.
         TourScreen(QStringLiteral("LKMyMessageTableViewController")).readyWhen(firstPageShown),
         TourScreen(QStringLiteral("LKMyTiezTableViewController")).readyWhen(firstPageShown),

@@ -23,11 +23,13 @@ struct TourContext {
 // any other screen pushed from the tab in front). A screen needs an entry in
 // tourScreens() only when that is not enough:
 //
-//   TourScreen("LKFourthTableViewController").withProperties({{"userid", "10086"}}),
+//   TourScreen("LKTuShuoTableViewController").withProperties({{"parentid", 2}}),
 //   TourScreen("PageAppViewController")
 //       .preparedBy(unpackSampleBook)
 //       .configuredBy([](ViewController *vc, TourContext &c) { ... }),
 //   TourScreen("LKLoginTableViewController").presented(),
+//   TourScreen("LKFourthTableViewController").named("LKFourthTableViewController-page")
+//       .withProperties({{"userid", "1002"}}).pushed(),
 struct TourScreen {
     enum class Show { Auto, Push, Present };
 
@@ -46,6 +48,14 @@ struct TourScreen {
     // A screen that shows something only after a while (a web page loading):
     // grabbed once this says it is ready (or after 30 s, which fails).
     TourScreen &readyWhen(std::function<bool(ViewController *)> f) { ready = std::move(f); return *this; }
+    // A further look of a screen that is toured already (a tab root opened as
+    // a pupil's page, a tab signed in): its picture is <name>.png, and it is
+    // shown after the screens toured by identifier.
+    TourScreen &named(const QString &n) { name = n; return *this; }
+    // A step after the screen has been grabbed (undoes what prepare did).
+    TourScreen &finishedBy(std::function<void()> f) { finish = std::move(f); return *this; }
+    // The name of its picture.
+    QString shotName() const { return name.isEmpty() ? identifier : name; }
 
     QString identifier;
     QVariantMap properties;
@@ -54,6 +64,8 @@ struct TourScreen {
     Show show = Show::Auto;
     bool mayBeEmpty = false;
     std::function<bool(ViewController *)> ready;
+    QString name;
+    std::function<void()> finish;
 };
 
 // The screens that need more than the default, by identifier.

@@ -161,7 +161,7 @@ public:
         : m_window(window), m_context(context), m_out(out), m_systemClock(std::move(systemClock))
     {
         for (const TourScreen &s : tourScreens())
-            m_entries.insert(s.identifier, s);
+            m_entries.insert(s.shotName(), s);
     }
 
     void showScreens(const QStringList &only);
@@ -199,9 +199,14 @@ private:
 void Tour::showScreens(const QStringList &only)
 {
     Storyboard &board = Storyboard::main();
-    for (const QString &id : m_entries.keys())
-        if (!board.contains(id))
-            fail(id, QStringLiteral("listed in TourScreens.cpp but not registered in the storyboard"));
+    QStringList looks;  // further looks of screens toured by identifier, by name
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (!board.contains(it->identifier))
+            fail(it.key(), QStringLiteral("listed in TourScreens.cpp but not registered in the storyboard"));
+        else if (it.key() != it->identifier)
+            looks << it.key();
+    }
+    looks.sort();
 
     // The window as it starts, then the tabs in order, then every other screen.
     const QString initial = tabs() ? QStringLiteral("LKTabBarController") : QString();
@@ -217,19 +222,24 @@ void Tour::showScreens(const QStringList &only)
         if (!order.contains(id))
             order << id;
 
+    order << looks;
+
     for (const QString &id : only)
-        if (!board.contains(id) && id != QLatin1String("tab-turn"))
+        if (!board.contains(id) && !looks.contains(id) && id != QLatin1String("tab-turn"))
             fail(id, QStringLiteral("asked for with --only but not registered in the storyboard"));
     for (const QString &id : order)
         if (only.isEmpty() || only.contains(id))
             showScreen(id);
 }
 
-void Tour::showScreen(const QString &identifier)
+void Tour::showScreen(const QString &shot)
 {
     QQuickWindow *w = m_window.quickWindow();
     LKTabBarController *tabBar = tabs();
-    const TourScreen entry = m_entries.value(identifier, TourScreen(identifier));
+    const TourScreen entry = m_entries.value(shot, TourScreen(shot));
+    // Failures and the picture go by the shot's name, the screen by its identifier.
+    const QString &identifier = shot;
+    const QString &screenId = entry.identifier;
     g_qmlProblems.clear();
     say(QStringLiteral("showing ") + identifier);
 
@@ -243,9 +253,9 @@ void Tour::showScreen(const QString &identifier)
 
     ViewController *screen = nullptr;
     std::function<void()> undo = [] {};
-    const int tab = int(tabRootIdentifiers().indexOf(identifier));
+    const int tab = entry.show == TourScreen::Show::Auto ? int(tabRootIdentifiers().indexOf(screenId)) : -1;
     const int initialTab = tabBar ? tabBar->selectedIndex() : -1;
-    if (tabBar && identifier == QLatin1String("LKTabBarController")) {
+    if (tabBar && screenId == QLatin1String("LKTabBarController")) {
         screen = tabBar;  // the window's own, as the application starts
     } else if (tabBar && tab >= 0 && tab < tabBar->viewControllers().size()) {
         // A tab root: its tab selected, as a tap on the tab bar does.
@@ -254,7 +264,7 @@ void Tour::showScreen(const QString &identifier)
         screen = nav ? nav->viewControllers().value(0) : tabBar->selectedViewController();
         undo = [tabBar, initialTab] { tabBar->tabBarItemTapped(initialTab); };
     } else {
-        screen = Storyboard::main().instantiate(identifier, entry.properties);
+        screen = Storyboard::main().instantiate(screenId, entry.properties);
         if (!screen) {
             fail(identifier, QStringLiteral("the storyboard makes no screen (see the log above)"));
             return;
@@ -297,6 +307,8 @@ void Tour::showScreen(const QString &identifier)
         fail(identifier, problem);
 
     undo();
+    if (entry.finish)
+        entry.finish();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     wait(50);
 }
