@@ -7,7 +7,9 @@
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
+#include "LKJiaoLiuTableViewController.h"
 #include "LKPicPostViewController.h"
+#include "LKThirdTableViewController.h"
 #include "LKResetUserNameViewController.h"
 #include "LKWebView.h"
 #include "LKXYViewController.h"
@@ -179,6 +181,18 @@ QList<TourScreen> tourScreens()
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
+        // The exchange tab: the feed with its rows in (the question cards name
+        // grades and subjects), and the circle menu once its sprite has played.
+        TourScreen(QStringLiteral("LKJiaoLiuTableViewController"))
+            .preparedBy(storeLookupLists)
+            .readyWhen([](ViewController *vc) {
+                auto *feed = qobject_cast<LKJiaoLiuTableViewController *>(vc);
+                return feed && !feed->list()->isHeaderRefreshing() && feed->list()->model()->rowCount() > 0;
+            }),
+        TourScreen(QStringLiteral("LKThirdTableViewController")).readyWhen([](ViewController *vc) {
+            auto *circle = qobject_cast<LKThirdTableViewController *>(vc);
+            return circle && !circle->singleCell()->isTimerRunning();
+        }),
         // Rows of mixed kinds and the swipe-to-delete row: the question cells name grades and subjects.
         TourScreen(QStringLiteral("RowsDemo")).preparedBy(storeLookupLists),
 
