@@ -383,6 +383,22 @@ private slots:
         QVERIFY(log.lines.contains(logLine));
     }
 
+    // With "exchangeTabRoot" set to the circle menu, it is the exchange tab's
+    // root and its icons lead to the question list from there.
+    void circleAsTabRoot()
+    {
+        ScreenHarness h({{"exchangeTabRoot", kCircle}});
+        h.tabs()->tabBarItemTapped(2);
+        auto *circle = qobject_cast<LKThirdTableViewController *>(h.navigation()->topViewController());
+        QVERIFY(circle);
+        QVERIFY(h.waitForView(circle));
+        QCOMPARE(circle->tabBarItem()->title(), QString("交流"));
+        h.render();
+        QVERIFY(h.click("circleImage3"));
+        QVERIFY(h.topStandIn());
+        QCOMPARE(h.topStandIn()->title(), QString("随手拍"));
+    }
+
     // The sprite: frames 0 to 18, 0.05 s apart, from the tile (180 × (i mod 5),
     // 180 × (i div 5)); then the timer is dropped with frame 18 shown. A tap
     // starts it again from frame 0 and sends out a ring that grows 14 times by

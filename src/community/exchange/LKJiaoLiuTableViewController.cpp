@@ -57,13 +57,18 @@ const QMap<int, QString> &LKJiaoLiuTableViewController::picArray()
     return titles;
 }
 
-QVariantList LKJiaoLiuTableViewController::headerButtons() const
+QVariantMap LKJiaoLiuTableViewController::headerButton(int tag)
+{
+    return {{QStringLiteral("tag"), tag},
+            {QStringLiteral("title"), picArray().value(tag)},
+            {QStringLiteral("imageName"), kButtonImages[tag]}};
+}
+
+QVariantList LKJiaoLiuTableViewController::categoryButtons() const
 {
     QVariantList out;
-    for (auto it = picArray().cbegin(); it != picArray().cend(); ++it)
-        out << QVariantMap{{QStringLiteral("tag"), it.key()},
-                           {QStringLiteral("title"), it.value()},
-                           {QStringLiteral("imageName"), kButtonImages[it.key()]}};
+    for (int tag = 1; tag <= 4; ++tag)
+        out << headerButton(tag);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -26,8 +27,10 @@ class LKJiaoLiuTableViewController : public LKTableViewController,
     QML_ELEMENT
     QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(LKPagedList *list READ list CONSTANT)
-    // The header buttons for the view: [{tag, title, imageName}], tags 0 to 4.
-    Q_PROPERTY(QVariantList headerButtons READ headerButtons CONSTANT)
+    // The header buttons for the view, each {tag, title, imageName}: the
+    // question list's (tag 0) and the four categories' (tags 1 to 4).
+    Q_PROPERTY(QVariantMap questionButton READ questionButton CONSTANT)
+    Q_PROPERTY(QVariantList categoryButtons READ categoryButtons CONSTANT)
     Q_PROPERTY(double headerHeight READ headerHeight CONSTANT)
 public:
     using Entry = LKKDLAPI::PostFeedEntry;
@@ -46,7 +49,9 @@ public:
 
     LKPagedList *list() const { return m_list; }
     FeedRows *postArray() const { return static_cast<FeedRows *>(m_list->rows()); }
-    QVariantList headerButtons() const;
+    static QVariantMap headerButton(int tag);
+    QVariantMap questionButton() const { return headerButton(0); }
+    QVariantList categoryButtons() const;
     static double headerHeight() { return kHeaderHeight; }
 
     void awakeFromNib() override;

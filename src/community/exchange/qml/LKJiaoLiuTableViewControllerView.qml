@@ -31,7 +31,8 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: button.modelData.tag === 0 ? 72 : 44
                 height: width
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize.width: width * 2
+                sourceSize.height: height * 2
                 source: Images.named(button.modelData.imageName)
             }
             Text {
@@ -87,7 +88,7 @@ Rectangle {
                 HeaderButton {
                     width: (parent.width - 10) / 3
                     height: parent.height
-                    modelData: root.controller.headerButtons[0]
+                    modelData: root.controller.questionButton
                 }
                 Grid {
                     columns: 2
@@ -95,7 +96,7 @@ Rectangle {
                     width: parent.width - 10 - (parent.width - 10) / 3
                     height: parent.height
                     Repeater {
-                        model: root.controller.headerButtons.slice(1)
+                        model: root.controller.categoryButtons
                         delegate: HeaderButton {
                             width: (parent.width - 10) / 2
                             height: (parent.height - 10) / 2

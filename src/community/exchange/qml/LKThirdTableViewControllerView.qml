@@ -98,7 +98,8 @@ Rectangle {
                 y: icon.shown.y - height / 2
                 width: icon.modelData.side
                 height: width
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize.width: width * 2
+                sourceSize.height: height * 2
                 source: Images.named(icon.modelData.imageName)
             }
         }
