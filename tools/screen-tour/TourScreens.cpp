@@ -181,10 +181,11 @@ QList<TourScreen> tourScreens()
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
-        // The exchange tab: the feed with its rows in (the question cards name
-        // grades and subjects), and the circle menu once its sprite has played.
+        // The exchange tab: the feed with its rows in, and the circle menu once
+        // its sprite has played. (A tab root is toured before the others, so the
+        // feed stores no start-up answer: its user would sign in and send the
+        // login screen toured later away.)
         TourScreen(QStringLiteral("LKJiaoLiuTableViewController"))
-            .preparedBy(storeLookupLists)
             .readyWhen([](ViewController *vc) {
                 auto *feed = qobject_cast<LKJiaoLiuTableViewController *>(vc);
                 return feed && !feed->list()->isHeaderRefreshing() && feed->list()->model()->rowCount() > 0;
