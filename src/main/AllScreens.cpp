@@ -4,6 +4,7 @@
 #include "AppScreens.h"
 
 #include "CommunityExchangeScreens.h"
+#include "CommunityMessagesScreens.h"
 #include "CommunityQuestionsScreens.h"
 #include "CommunityPostsScreens.h"
 #include "CommunitySharedScreens.h"
@@ -24,5 +25,6 @@ void registerAllScreens()
     registerCommunitySharedScreens();
     registerCommunityPostsScreens();
     registerCommunityQuestionsScreens();
+    registerCommunityMessagesScreens();
     registerCommunityExchangeScreens();
 }
