@@ -5,6 +5,7 @@
 #include "LKTabBarController.h"
 #include "LKTopNotiView.h"
 #include "ScreenLibrary.h"
+#include "Settings.h"
 #include "ShellScreens.h"
 #include "Storyboard.h"
 
@@ -21,6 +22,17 @@ const QStringList &tabTitles()
 
 // The tab shown first: the Courses tab, whose loading makes the start-up requests.
 constexpr int kInitialTab = 1;
+
+// The screen made as the root of the tab of identifier id: the exchange tab's
+// is the feed, or the circle menu when the settings choose it ("exchangeTabRoot").
+QString tabRootScreen(const QString &id)
+{
+    const QString circle = QStringLiteral("LKThirdTableViewController");
+    if (id == QLatin1String("LKJiaoLiuTableViewController")
+        && Settings::instance().text(QStringLiteral("exchangeTabRoot")) == circle && Storyboard::main().contains(circle))
+        return circle;
+    return id;
+}
 
 // The shell's QML module with its pictures and the views of its containers.
 const ScreenLibrary &library()
@@ -71,7 +83,7 @@ void registerAppScreens()
         auto *tabs = new LKTabBarController;
         QList<ViewController *> navs;
         for (const QString &id : tabRootIdentifiers()) {
-            ViewController *root = Storyboard::main().instantiateViewControllerWithIdentifier(id);
+            ViewController *root = Storyboard::main().instantiateViewControllerWithIdentifier(tabRootScreen(id));
             auto *nav = new LKNavigationController(root);
             nav->awakeFromNib();
             navs << nav;

@@ -4,6 +4,7 @@
 #include "AppScreens.h"
 
 #include "CommunityMeScreens.h"
+#include "CommunityExchangeScreens.h"
 #include "CommunityMessagesScreens.h"
 #include "CommunityQuestionsScreens.h"
 #include "CommunityPostsScreens.h"
@@ -27,4 +28,5 @@ void registerAllScreens()
     registerCommunityQuestionsScreens();
     registerCommunityMeScreens();
     registerCommunityMessagesScreens();
+    registerCommunityExchangeScreens();
 }

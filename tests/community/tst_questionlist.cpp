@@ -11,7 +11,6 @@
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
-#include "ExchangeEntryViewController.h"
 #include "JsonValue.h"
 #include "LKButton.h"
 #include "LKJiaoliuTableViewCell1.h"
@@ -382,20 +381,21 @@ private slots:
         QCOMPARE(browser->currentIndex(), 0);
     }
 
-    // The pupil's taps in the window: the exchange tab's entry opens the list,
-    // the title button the picker, chips highlight, the confirm button
-    // reloads, a tap on the dimmed area cancels, a row opens its question.
+    // The pupil's taps in the window: the exchange tab's "问作业" button opens
+    // the list, the title button the picker, chips highlight, the confirm
+    // button reloads, a tap on the dimmed area cancels, a row opens its question.
     void inTheWindow()
     {
         ScreenHarness h;
         storeLookupLists();
         h.tabs()->tabBarItemTapped(2);
-        auto *entry = qobject_cast<ExchangeEntryViewController *>(h.navigation()->topViewController());
-        QVERIFY(entry);
-        QVERIFY(h.waitForView(entry));
-        QCOMPARE(entry->title(), QString("交流"));
+        ViewController *feed = h.navigation()->topViewController();
+        QVERIFY(feed);
+        QCOMPARE(feed->className(), QString("LKJiaoLiuTableViewController"));
+        QVERIFY(h.waitForView(feed));
+        QCOMPARE(feed->title(), QString("交流"));
         h.render();
-        QVERIFY(click(h, "exchangeEntry0"));
+        QVERIFY(click(h, "headerButton0"));
         auto *screen = qobject_cast<LKWendaTableViewController *>(h.navigation()->topViewController());
         QVERIFY(screen);
         QVERIFY(h.waitForView(screen));

@@ -7,7 +7,9 @@
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
+#include "LKJiaoLiuTableViewController.h"
 #include "LKPicPostViewController.h"
+#include "LKThirdTableViewController.h"
 #include "LKResetUserNameViewController.h"
 #include "LKWebView.h"
 #include "LKFourthTableViewController.h"
@@ -211,6 +213,19 @@ QList<TourScreen> tourScreens()
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
+        // The exchange tab: the feed with its rows in, and the circle menu once
+        // its sprite has played. (A tab root is toured before the others, so the
+        // feed stores no start-up answer: its user would sign in and send the
+        // login screen toured later away.)
+        TourScreen(QStringLiteral("LKJiaoLiuTableViewController"))
+            .readyWhen([](ViewController *vc) {
+                auto *feed = qobject_cast<LKJiaoLiuTableViewController *>(vc);
+                return feed && !feed->list()->isHeaderRefreshing() && feed->list()->model()->rowCount() > 0;
+            }),
+        TourScreen(QStringLiteral("LKThirdTableViewController")).readyWhen([](ViewController *vc) {
+            auto *circle = qobject_cast<LKThirdTableViewController *>(vc);
+            return circle && !circle->singleCell()->isTimerRunning();
+        }),
         // Rows of mixed kinds and the swipe-to-delete row: the question cells name grades and subjects.
         TourScreen(QStringLiteral("RowsDemo")).preparedBy(storeLookupLists),
 

@@ -1,7 +1,6 @@
 #include "CommunitySharedScreens.h"
 
 #include "AppScreens.h"
-#include "ExchangeEntryViewController.h"
 #include "ScreenLibrary.h"
 
 void qml_register_types_Kwendalor_Community_Shared();
@@ -15,9 +14,7 @@ const ScreenLibrary &library()
             // The pictures of the shared cells' buttons.
             .pictures({"icon_post_good", "icon_post_good_s", "icon_post_like", "icon_post_like_s", "icon_post_reply"})
             // Screens that are opened from code, not from the storyboard.
-            .view(QStringLiteral("PhotoBrowser"))
-            // The exchange tab's root, in place of the shell's placeholder.
-            .screen<ExchangeEntryViewController>(QStringLiteral("LKJiaoLiuTableViewController"));
+            .view(QStringLiteral("PhotoBrowser"));
     return lib;
 }
 }
