@@ -17,7 +17,7 @@ bool startsOnTheTabBar(Journey &j)
     return true;
 }
 
-// The exchange tab lists the community; its photo posts show their first page.
+// The exchange feed's "随手拍" button opens the photo posts at their first page.
 bool opensThePhotoPosts(Journey &j)
 {
     return j.tap(QStringLiteral("交流")) && j.tap(QStringLiteral("随手拍"))
@@ -103,10 +103,10 @@ bool getsAPushedBanner(Journey &j)
         && j.shows(QStringLiteral("这张照片拍得真好看！")) && j.showsNot(QStringLiteral("topNoti"));
 }
 
-// Back on the exchange tab, the questions show their first page.
+// Back on the exchange feed, "问作业" opens the questions at their first page.
 bool readsTheQuestions(Journey &j)
 {
-    return j.tap(QStringLiteral("backButton")) && j.tap(QStringLiteral("问答"))
+    return j.tap(QStringLiteral("backButton")) && j.tap(QStringLiteral("问作业"))
         && j.shows(QStringLiteral("这道分数加减法怎么算？1/2 + 1/3 等于多少？"));
 }
 
