@@ -2,6 +2,8 @@
 
 #include "AppScreens.h"
 
+#include "CommunityFriendsScreens.h"
+#include "CommunityNewsScreens.h"
 #include "CommunityQuestionsScreens.h"
 #include "CommunityPostsScreens.h"
 #include "CommunitySharedScreens.h"
@@ -21,4 +23,6 @@ void registerAllScreens()
     registerCommunitySharedScreens();
     registerCommunityPostsScreens();
     registerCommunityQuestionsScreens();
+    registerCommunityNewsScreens();
+    registerCommunityFriendsScreens();
 }

@@ -235,7 +235,7 @@ QList<Op> operations()
          [](ProbeP p) { L::newslistWithStart(0, 10, list<LKNews>(p), hook(p)); }},
         {"newsDetailWithNewsid", "news_detail", Mgr::Text, Bind::SignedInAuthor,
          {{"start", N}, {"length", N}, {"parent", S}}, {{"start", -1}, {"parent", "301"}}, Kind::Composite, {},
-         "newsDetailWithNewsid===>error:%@", 4 + 1,
+         "newsDetailWithNewsid===>error:%@", 9 + 1,
          [](ProbeP p) {
              L::newsDetailWithNewsid(
                  "301", -1, 10,
