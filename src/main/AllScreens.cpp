@@ -1,5 +1,6 @@
 #include "AllScreens.h"
 
+#include "AccountScreens.h"
 #include "AppScreens.h"
 
 #include "CommunityFriendsScreens.h"
@@ -19,6 +20,7 @@ void registerAllScreens()
         return;
     done = true;
     registerAppScreens();
+    registerAccountScreens();
     registerLearningScreens();
     registerCommunitySharedScreens();
     registerCommunityPostsScreens();
