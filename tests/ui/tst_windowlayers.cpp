@@ -160,8 +160,9 @@ private slots:
     }
 
     // The pupil's trap: the post list's compose button, signed out, opens the
-    // login screen, whose "关闭" lies exactly over that button. "关闭" closes
-    // the login screen and nothing else: no second login, nothing on top.
+    // login screen, whose "注册" lies exactly over that button. A tap there
+    // belongs to the login screen (no second login); its back arrow closes it
+    // and nothing else: nothing left on top.
     void closingTheLoginOverTheComposeButton_data()
     {
         QTest::addColumn<QString>("tap");
@@ -178,22 +179,31 @@ private slots:
         QVERIFY(list && h.waitForView(list));
         BarButtonItem *compose = list->navigationItem()->rightBarButtonItems().value(0);
         QVERIFY(compose);
-        QQuickItem *button = findItem(h.quickWindow()->contentItem(), [compose](QQuickItem *i) {
-            return i->property("item").value<QObject *>() == compose;
-        });
+        auto barButton = [&h](BarButtonItem *item) {
+            return findItem(h.quickWindow()->contentItem(),
+                            [item](QQuickItem *i) { return i->property("item").value<QObject *>() == item; });
+        };
+        QQuickItem *button = barButton(compose);
         QVERIFY(button);
 
         perform(h.quickWindow(), tap, centre(button));
         h.render();
         QCOMPARE(host->logins, 1);
-        ViewController *login = list->presentedViewController();
-        QVERIFY(login);
-        QVERIFY(h.waitForView(login));
-        QQuickItem *close = withText(h.quickWindow(), QStringLiteral("关闭"));
-        QVERIFY(close);
-        QVERIFY2(sceneRect(button).contains(centre(close)), "关闭 lies over the compose button");
+        auto *stack = qobject_cast<NavigationController *>(list->presentedViewController());
+        QVERIFY(stack);
+        ViewController *login = stack->topViewController();
+        QVERIFY(login && h.waitForView(login));
+        h.render();
+        QQuickItem *over = findItem(h.quickWindow()->contentItem(), [&](QQuickItem *i) {
+            return i->property("item").value<QObject *>() && i->contains(i->mapFromScene(centre(button)));
+        });
+        QVERIFY(over);
+        QCOMPARE(over->property("item").value<QObject *>(), login->navigationItem()->rightBarButtonItems().value(0));
+        QCOMPARE(host->logins, 1);
 
-        perform(h.quickWindow(), tap, centre(close));
+        QQuickItem *back = barButton(login->navigationItem()->leftBarButtonItems().value(0));
+        QVERIFY(back);
+        perform(h.quickWindow(), tap, centre(back));
         h.render();
         QVERIFY(!list->presentedViewController());
         QVERIFY(h.window->presentedViewControllers().isEmpty());
