@@ -1,6 +1,6 @@
 #include "CommunityNewsScreens.h"
 
-#include "CommunityPostsScreens.h"
+#include "CommunitySharedScreens.h"
 #include "LKNewsDetailTableViewController.h"
 #include "LKNewsTableViewController.h"
 #include "ScreenLibrary.h"
@@ -12,7 +12,7 @@ const ScreenLibrary &library()
 {
     static const ScreenLibrary lib =
         ScreenLibrary("Kwendalor/Community/News", qml_register_types_Kwendalor_Community_News)
-            .buildsOn(registerCommunityPostsQmlTypes)
+            .buildsOn(registerCommunitySharedQmlTypes)
             .pictures({"icon_news_count"})
             // The news tab's root.
             .screen<LKNewsTableViewController>()

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
-import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 import Kwendalor.Community.News
 
 // A news article above its replies: the article in the web view as the
