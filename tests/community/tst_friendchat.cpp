@@ -3,8 +3,8 @@
 // offscreen window (ScreenHarness): its pages by the pull-down, the sign-in
 // gate, sending a text or a picture (what goes out, the own bubble only once
 // the server has taken it), an empty text dropped, a failed send keeping the
-// text, messages handed in by the push link ("reloadAction", as the push
-// link's friend-message routing posts it), and the bubbles that came in or
+// text, messages routed to it by the push link (Singleton: this friend's
+// messages as "reloadAction" while the chat is in front), and the bubbles that came in or
 // were sent staying through a pull-down, in time order, without doubles.
 #include "ScreenHarness.h"
 #include "StandInScreen.h"
@@ -18,6 +18,7 @@
 #include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "Singleton.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -271,32 +272,37 @@ private slots:
     }
 
     // The push link's friend message for the chat in front: its item added at
-    // the bottom without scrolling; none while the chat is covered, none
-    // without an item.
+    // the bottom without scrolling; none from another friend, none while the
+    // chat is covered, none without an item.
     void messagesFromThePushLink()
     {
         ScreenHarness h;
         signIn();
         auto *screen = open(h);
         QVERIFY(screen);
-        // What the push link reads to decide that this chat takes the message itself.
-        QCOMPARE(QString::fromLatin1(screen->metaObject()->className()), kChat);
-        QCOMPARE(screen->property("friendid").toString(), QStringLiteral("1002"));
+        Singleton link;  // the push link's routing of each event it reads
 
         QSignalSpy scrolled(screen->chatmodel(), &ChatModel::scrollToBottomRequested);
-        NotificationCenter::defaultCenter().post(Notifications::reloadAction,
-                                                 QVariant::fromValue(pushEvent("809", "在吗？", "1733899800")));
+        link.handleEvent(pushEvent("809", "在吗？", "1733899800"));
         QCOMPARE(bubbles(screen), kNewest + QStringList{"1:在吗？"});
         QCOMPARE(scrolled.size(), 0);
+        // Another friend's message is not this chat's.
+        QJsonObject other = pushEvent("812", "我是快乐学习", "1733899805");
+        other.insert("parent", "1003");
+        link.handleEvent(other);
+        QCOMPARE(bubbles(screen).size(), kNewest.size() + 1);
+        // "reloadAction" without a chat message adds nothing.
         QJsonObject noItem = pushEvent("810", "x", "1733899810");
         noItem.insert("item", "x");
         NotificationCenter::defaultCenter().post(Notifications::reloadAction, QVariant::fromValue(noItem));
         QCOMPARE(bubbles(screen).size(), kNewest.size() + 1);
 
+        // Covered by another screen, the chat takes nothing, not even when posted to.
         screen->touchedUserheaderImageWithUserid(QStringLiteral("1002"));
         QVERIFY(h.topStandIn());
+        link.handleEvent(pushEvent("811", "还在吗？", "1733899820"));
         NotificationCenter::defaultCenter().post(Notifications::reloadAction,
-                                                 QVariant::fromValue(pushEvent("811", "还在吗？", "1733899820")));
+                                                 QVariant::fromValue(pushEvent("813", "喂？", "1733899830")));
         h.pop();
         QTRY_COMPARE(h.navigation()->topViewController(), screen);
         QCOMPARE(bubbles(screen), kNewest + QStringList{"1:在吗？"});

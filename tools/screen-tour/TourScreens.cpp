@@ -74,6 +74,13 @@ QString signIn(TourContext &context)
     return {};
 }
 
+// Nobody signed in (a screen toured before may have signed the sample pupil in).
+QString signOut(TourContext &)
+{
+    LKUtileClass::saveUserInformationWithUserDic({});
+    return {};
+}
+
 // A news article is ready once it has loaded and its replies are in.
 bool newsDetailReady(ViewController *vc)
 {
@@ -111,7 +118,7 @@ QList<TourScreen> tourScreens()
 {
     return {
         // The login screen comes as the application's showLoginView brings it: presented.
-        TourScreen(QStringLiteral("LKLoginTableViewController")).presented(),
+        TourScreen(QStringLiteral("LKLoginTableViewController")).presented().preparedBy(signOut),
         // The user-name screen after a QQ sign-in whose name is taken.
         TourScreen(QStringLiteral("LKResetUserNameViewController")).configuredBy([](ViewController *vc, TourContext &) {
             SocialAccount account;
@@ -159,6 +166,8 @@ QList<TourScreen> tourScreens()
         TourScreen(QStringLiteral("LKNewsDetailTableViewController"))
             .withProperties({{QStringLiteral("newsid"), QStringLiteral("301")}})
             .readyWhen(newsDetailReady),
+        // The sample pupil's friends.
+        TourScreen(QStringLiteral("LKMyFriendTableViewController")).preparedBy(signIn),
         // The sample pupil's chat with a friend.
         TourScreen(QStringLiteral("LKFriendDiscussTableViewController"))
             .preparedBy(signIn)

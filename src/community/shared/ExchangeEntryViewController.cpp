@@ -7,6 +7,7 @@ const QList<ExchangeEntryViewController::Row> &ExchangeEntryViewController::entr
     static const QList<Row> rows{
         {QStringLiteral("问答"), QStringLiteral("LKWendaTableViewController")},
         {QStringLiteral("随手拍"), QStringLiteral("LKTuShuoTableViewController"), {{"parentid", 1}, {"title", QStringLiteral("随手拍")}}, ScreenHelpers::HidesTabBar},
+        {QStringLiteral("我的好友"), QStringLiteral("LKMyFriendTableViewController")},
     };
     return rows;
 }
