@@ -4,6 +4,7 @@
 #include "AppScreens.h"
 
 #include "CommunityFriendsScreens.h"
+#include "CommunityMessagesScreens.h"
 #include "CommunityNewsScreens.h"
 #include "CommunityQuestionsScreens.h"
 #include "CommunityPostsScreens.h"
@@ -27,4 +28,5 @@ void registerAllScreens()
     registerCommunityQuestionsScreens();
     registerCommunityNewsScreens();
     registerCommunityFriendsScreens();
+    registerCommunityMessagesScreens();
 }

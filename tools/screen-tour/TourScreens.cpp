@@ -62,6 +62,13 @@ QString storeLookupLists(TourContext &context)
     return {};
 }
 
+// A paged screen ("list") whose first page of rows is in.
+bool firstPageShown(ViewController *vc)
+{
+    auto *list = vc->property("list").value<LKPagedList *>();
+    return list && !list->isHeaderRefreshing() && list->model()->rowCount() > 0;
+}
+
 // The sample pupil signed in (as the sign-in answer stores it), its
 // addresses moved to the tour's sample server.
 QString signIn(TourContext &context)
@@ -206,6 +213,11 @@ QList<TourScreen> tourScreens()
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
         // Rows of mixed kinds and the swipe-to-delete row: the question cells name grades and subjects.
         TourScreen(QStringLiteral("RowsDemo")).preparedBy(storeLookupLists),
+
+        // The pupil's messages, posts and favourites, once their first page is in.
+        TourScreen(QStringLiteral("LKMyMessageTableViewController")).readyWhen(firstPageShown),
+        TourScreen(QStringLiteral("LKMyTiezTableViewController")).readyWhen(firstPageShown),
+        TourScreen(QStringLiteral("LKMyLikeListTableViewController")).readyWhen(firstPageShown),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
