@@ -240,6 +240,7 @@ public:
     // The chats of one page, in the reverse order of the answer's `list`.
     static void myChatListWithfriend(const QJsonValue &friendId, const QJsonValue &first,
                                      ListCallback<LKChat> callback, FailureHook onFailure = {});
+    // `image` a picture dictionary, or undefined for a text (sent as an empty dictionary).
     static void myChatPostWithText(const QString &text, const QJsonValue &image, const QJsonValue &to_user,
                                    AnswerCallback callback, FailureHook onFailure = {});
     static void appuserinfoWithId(const QJsonValue &userid, std::function<void(const UserInfo &)> callback,

@@ -790,7 +790,8 @@ void LKKDLAPI::myChatListWithfriend(const QJsonValue &friendId, const QJsonValue
 void LKKDLAPI::myChatPostWithText(const QString &text, const QJsonValue &image, const QJsonValue &to_user,
                                   AnswerCallback callback, FailureHook onFailure)
 {
-    QJsonObject p{{"text", text}, {"image", orEmpty(image)}};
+    // A text message carries an empty picture dictionary.
+    QJsonObject p{{"text", text}, {"image", image.isUndefined() || image.isNull() ? QJsonValue(QJsonObject()) : image}};
     putId(p, "to_user", to_user);
     answerOnSuccess(call("my_chat_post", T, U, p, "myChatPostWithText===>success:%@",
                          "myChatPostWithText===>error:%@"),

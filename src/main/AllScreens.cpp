@@ -5,7 +5,9 @@
 
 #include "CommunityMeScreens.h"
 #include "CommunityExchangeScreens.h"
+#include "CommunityFriendsScreens.h"
 #include "CommunityMessagesScreens.h"
+#include "CommunityNewsScreens.h"
 #include "CommunityQuestionsScreens.h"
 #include "CommunityPostsScreens.h"
 #include "CommunitySharedScreens.h"
@@ -26,6 +28,8 @@ void registerAllScreens()
     registerCommunitySharedScreens();
     registerCommunityPostsScreens();
     registerCommunityQuestionsScreens();
+    registerCommunityNewsScreens();
+    registerCommunityFriendsScreens();
     registerCommunityMeScreens();
     registerCommunityMessagesScreens();
     registerCommunityExchangeScreens();

@@ -189,3 +189,10 @@ void LKWebView::viewDidFinishLoad(int pageLoad, double contentHeight)
     }
     emit webViewDidFinishLoad();
 }
+
+void LKWebView::viewDidFailLoad(int pageLoad)
+{
+    if (pageLoad != m_pageLoads)
+        return;  // a page that another has replaced since
+    emit webViewDidFailLoad();
+}

@@ -24,7 +24,11 @@
 //    says. The one other load is the view's own HTML text.
 //  - When a page has loaded, its content height is measured and then
 //    webViewDidFinishLoad() is emitted; contentHeight() holds it (the screens
-//    that size a table header by their article read it there).
+//    that size a table header by their article read it there). A page that
+//    cannot load (an unreachable address, a text too long for the view)
+//    emits webViewDidFailLoad() instead, so a screen waiting for its page
+//    goes on (contentHeight() stays as it was); a navigation refused or
+//    replaced by another is no failure.
 //
 // A screen makes one as its child and gives it to its view:
 //
@@ -138,6 +142,8 @@ public:
     // The view has loaded the page of main-frame navigation `pageLoad` and
     // measured its content height.
     Q_INVOKABLE void viewDidFinishLoad(int pageLoad, double contentHeight);
+    // The view's page of main-frame navigation `pageLoad` failed to load.
+    Q_INVOKABLE void viewDidFailLoad(int pageLoad);
 
 signals:
     void loadRequested();
@@ -147,6 +153,8 @@ signals:
     void pageLoadsChanged();
     // The page has loaded and contentHeight() is its height.
     void webViewDidFinishLoad();
+    // The page failed to load; contentHeight() is unchanged.
+    void webViewDidFailLoad();
 
 private:
     ShouldStartLoad m_shouldStartLoad;

@@ -235,7 +235,7 @@ QList<Op> operations()
          [](ProbeP p) { L::newslistWithStart(0, 10, list<LKNews>(p), hook(p)); }},
         {"newsDetailWithNewsid", "news_detail", Mgr::Text, Bind::SignedInAuthor,
          {{"start", N}, {"length", N}, {"parent", S}}, {{"start", -1}, {"parent", "301"}}, Kind::Composite, {},
-         "newsDetailWithNewsid===>error:%@", 4 + 1,
+         "newsDetailWithNewsid===>error:%@", 9 + 1,
          [](ProbeP p) {
              L::newsDetailWithNewsid(
                  "301", -1, 10,
@@ -307,8 +307,9 @@ QList<Op> operations()
         {"myChatListWithfriend", "my_chat_list", Mgr::Json, Bind::UserBound, {{"friend", S}, {"first", S}},
          {{"first", "0"}}, Kind::List, {"myChatListWithfriend==>success:%@"}, "myChatListWithfriend==>error:%@", 5,
          [none](ProbeP p) { L::myChatListWithfriend("1002", none, list<LKChat>(p), hook(p)); }},
-        {"myChatPostWithText", "my_chat_post", Mgr::Text, Bind::UserBound, {{"text", S}, {"image", S}, {"to_user", S}},
-         {{"image", ""}}, Kind::Answer, {"myChatPostWithText===>success:%@"}, "myChatPostWithText===>error:%@", -1,
+        // A text message: an empty picture dictionary.
+        {"myChatPostWithText", "my_chat_post", Mgr::Text, Bind::UserBound, {{"text", S}, {"image", O}, {"to_user", S}},
+         {{"image", QJsonObject()}}, Kind::Answer, {"myChatPostWithText===>success:%@"}, "myChatPostWithText===>error:%@", -1,
          [none](ProbeP p) { L::myChatPostWithText("你好", none, "1002", answer(p), hook(p)); }},
         {"appuserinfoWithId", "app_user_info", Mgr::Json, Bind::SignedInAuthor, {{"id", S}}, {}, Kind::Composite,
          {"appuserinfoWithCallback===>success:%@", "pic", "pic", "ask", "ask"}, "appuserinfoWithCallback===>error:%@",

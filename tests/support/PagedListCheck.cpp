@@ -29,12 +29,15 @@ FixtureServer::Reply failing(const QString &kind)
     return FixtureServer::json({{"state", 0}, {"result", "请稍后再试"}, {"list", QJsonArray()}});  // refused
 }
 
-// The rows a sample page gives, as the screen's row role names them.
-QStringList samplePage(const PagedScreen &screen, int start)
+// The rows a sample page gives, as the screen's row role names them (a
+// head-item page's first record is its head item, not a row).
+QStringList samplePage(const PagedScreen &screen, int start, bool headItemPage)
 {
     QStringList out;
-    const QJsonArray records =
+    QJsonArray records =
         ScreenHarness::samples().answerFor({{"action", screen.action}, {"start", start}}).value("list").toArray();
+    if (headItemPage && !records.isEmpty())
+        records.removeFirst();
     for (const QJsonValue &record : records)
         out << JsonValue::textForm(record.toObject().value(screen.rowMember));
     return out;
@@ -119,7 +122,7 @@ void PagedListCheck::run(const PagedScreen &screen)
     auto *list = vc->property(screen.listProperty).value<LKPagedList *>();
     QVERIFY2(list, qPrintable(QStringLiteral("%1 has no paged list \"%2\"").arg(screen.identifier,
                                                                                  QLatin1String(screen.listProperty))));
-    QVERIFY2(list->paging() == LKPagedList::StartPages, "the check knows pages by start only");
+    QVERIFY2(list->paging() != LKPagedList::PagesById, "the check knows pages by start only");
     QVERIFY(h.waitForView(vc));
     QTRY_COMPARE(h.server.heldCount(), 1);
     QVERIFY(list->isHeaderRefreshing());
@@ -136,8 +139,9 @@ void PagedListCheck::run(const PagedScreen &screen)
 
     const int first = list->firstStart();
     const int next = first + LKPagedList::kPageLength;
-    const QStringList page0 = samplePage(screen, first);
-    const QStringList page1 = samplePage(screen, next);
+    const bool headItems = list->paging() == LKPagedList::HeadItemPages;
+    const QStringList page0 = samplePage(screen, first, headItems);
+    const QStringList page1 = samplePage(screen, next, false);
     QVERIFY2(!page0.isEmpty() && !page1.isEmpty(), "the sample answers lack the screen's first two pages");
     auto rows = [&] { return ScreenHarness::rowsOf(list->model(), screen.rowRole); };
     auto requestsAreRight = [&] { return requestProblem(h, screen); };

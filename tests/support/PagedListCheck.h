@@ -31,10 +31,11 @@ struct PagedScreen {
 // tests it) through the screen's own request, in the real window against the
 // sample answers (ScreenHarness): its first page, the next page, an empty
 // page, failures (transport, HTTP 500, refused) of a pull-down and of a
-// load-more, and no network for each. Pages by start (0, 10, 20 ...); a
-// list of head-item pages or pages by id is not for it (yet). The sample
-// answers must have the screen's first two pages; the check answers the
-// empty and the failed pages itself. A screen's test:
+// load-more, and no network for each. Pages by start (0, 10, 20 ...) or
+// head-item pages (-1, 9, 19 ...: the first record of the -1 page is the head
+// item, not a row); a list of pages by id is not for it. The sample answers
+// must have the screen's first two pages; the check answers the empty and
+// the failed pages itself. A screen's test:
 //
 //   void pagedList_data() { PagedListCheck::addCases(); }
 //   void pagedList()

@@ -354,6 +354,7 @@ private slots:
         RuleRecord rule;
         webView.setShouldStartLoad(rule.rule());
         QSignalSpy finished(&webView, &LKWebView::webViewDidFinishLoad);
+        QSignalSpy failed(&webView, &LKWebView::webViewDidFailLoad);
         const Shown shown = show(&webView, {375, 400});
         const QUrl second = m_server.url(QStringLiteral("/second"));
         webView.loadHTMLString(QStringLiteral("<body style='margin:0'>"
@@ -392,6 +393,41 @@ private slots:
         QCOMPARE(webView.contentHeight(), 777.0);
         QCOMPARE(m_server.requests().size(), 1);
         QCOMPARE(m_server.requests().first().path, QByteArray("/second"));
+        // Refused links are no failed pages.
+        QCOMPARE(failed.size(), 0);
+    }
+
+    // A page that cannot load reports so (the screen waiting for it goes on),
+    // its height left as it was: a text too long for the view, a link let
+    // through to a server that is not there.
+    void failedLoads()
+    {
+        LKWebView webView;
+        webView.setShouldStartLoad([](const QUrl &, LKWebView::NavigationType) { return true; });
+        QSignalSpy finished(&webView, &LKWebView::webViewDidFinishLoad);
+        QSignalSpy failed(&webView, &LKWebView::webViewDidFailLoad);
+        const Shown shown = show(&webView, {375, 400});
+        webView.loadHTMLString(QStringLiteral("<body style='margin:0'><div style='height:250px'>短文</div>"
+                                              "<a href='http://127.0.0.1:9/' style='display:block;height:50px'>链接</a>"
+                                              "</body>"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kLoadTimeoutMs);
+        QCOMPARE(webView.contentHeight(), 300.0);
+        QCOMPARE(failed.size(), 0);
+
+        click(shown, {40, 275});
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kLoadTimeoutMs);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(webView.contentHeight(), 300.0);
+
+        webView.loadHTMLString(QStringLiteral("<p>") + QString(3 * 1024 * 1024, QLatin1Char('x')));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 2, kLoadTimeoutMs);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(webView.contentHeight(), 300.0);
+
+        // A report for a page another has replaced since is dropped.
+        const int pages = webView.pageLoads();
+        webView.viewDidFailLoad(pages - 1);
+        QCOMPARE(failed.size(), 2);
     }
 };
 

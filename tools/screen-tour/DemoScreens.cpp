@@ -1,7 +1,5 @@
 #include "TourScreens.h"
 
-#include "ArticleRepliesDemo.h"
-#include "ChatBubblesDemo.h"
 #include "ImagePickerControllers.h"
 #include "OverlayMenuDemo.h"
 #include "PhotoBrowser.h"
@@ -19,10 +17,6 @@
 void registerDemonstrationScreens(const TourContext &context)
 {
     Storyboard &board = Storyboard::main();
-    // A list with a table header and the reply bar, at its top and at its end.
-    board.registerScreen<ArticleRepliesDemo>("Kwendalor/Tour");
-    board.registerFactory(QStringLiteral("ArticleRepliesDemoAtEnd"), [] { return new ArticleRepliesDemo(true); });
-    board.registerScreen<ChatBubblesDemo>("Kwendalor/Tour");
     board.registerScreen<OverlayMenuDemo>("Kwendalor/Tour");
     board.registerScreen<StatusBarMessageDemo>("Kwendalor/Tour");
     board.registerScreen<RowsDemo>("Kwendalor/Tour");

@@ -1,11 +1,10 @@
 #include "TourScreens.h"
 
-#include "ArticleRepliesDemo.h"
 #include "BookStorage.h"
 #include "BookUnpacker.h"
-#include "ChatBubblesDemo.h"
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
+#include "LKNewsDetailTableViewController.h"
 #include "LKModels.h"
 #include "LKJiaoLiuTableViewController.h"
 #include "LKPicPostViewController.h"
@@ -97,11 +96,31 @@ bool firstPageShown(ViewController *vc)
     return list && !list->isHeaderRefreshing() && list->model()->rowCount() > 0;
 }
 
-// The table header's demonstration is ready once the article has loaded and the replies are in.
-bool articleRepliesReady(ViewController *vc)
+// The sample pupil signed in (as the sign-in answer stores it), its
+// addresses moved to the tour's sample server.
+QString signIn(TourContext &context)
 {
-    auto *demo = qobject_cast<ArticleRepliesDemo *>(vc);
-    return demo && demo->isReady();
+    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/user_login.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no sample sign-in answer: ") + file.fileName();
+    const QByteArray answer = file.readAll().replace("http://127.0.0.1:8321", context.serverBase.toUtf8());
+    LKUtileClass::saveUserInformationWithUserDic(QJsonDocument::fromJson(answer).object().value("user").toObject());
+    return {};
+}
+
+// Nobody signed in (a screen toured before may have signed the sample pupil in).
+QString signOut(TourContext &)
+{
+    LKUtileClass::saveUserInformationWithUserDic({});
+    return {};
+}
+
+// A news article is ready once it has loaded and its replies are in.
+bool newsDetailReady(ViewController *vc)
+{
+    auto *detail = qobject_cast<LKNewsDetailTableViewController *>(vc);
+    return detail && !detail->isWaitingForArticle() && !detail->list()->isHeaderRefreshing()
+        && detail->list()->model()->count() > 0;
 }
 
 // Ready once the post list holds row (asking for the next page while it holds
@@ -133,7 +152,7 @@ QList<TourScreen> tourScreens()
 {
     return {
         // The login screen comes as the application's showLoginView brings it: presented.
-        TourScreen(QStringLiteral("LKLoginTableViewController")).presented(),
+        TourScreen(QStringLiteral("LKLoginTableViewController")).presented().preparedBy(signOut),
         // The user-name screen after a QQ sign-in whose name is taken.
         TourScreen(QStringLiteral("LKResetUserNameViewController")).configuredBy([](ViewController *vc, TourContext &) {
             SocialAccount account;
@@ -175,9 +194,19 @@ QList<TourScreen> tourScreens()
                 page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
             }),
 
-        // The table header's demonstration, at the list's top and at its end.
-        TourScreen(QStringLiteral("ArticleRepliesDemo")).readyWhen(articleRepliesReady),
-        TourScreen(QStringLiteral("ArticleRepliesDemoAtEnd")).readyWhen(articleRepliesReady),
+        // The news tab's articles with their categories' names (from the lookup lists).
+        TourScreen(QStringLiteral("LKNewsTableViewController")).preparedBy(storeLookupLists),
+        // The sample news article with its replies.
+        TourScreen(QStringLiteral("LKNewsDetailTableViewController"))
+            .withProperties({{QStringLiteral("newsid"), QStringLiteral("301")}})
+            .readyWhen(newsDetailReady),
+        // The sample pupil's friends.
+        TourScreen(QStringLiteral("LKMyFriendTableViewController")).preparedBy(signIn),
+        // The sample pupil's chat with a friend.
+        TourScreen(QStringLiteral("LKFriendDiscussTableViewController"))
+            .preparedBy(signIn)
+            .withProperties({{QStringLiteral("friendid"), QStringLiteral("1002")},
+                             {QStringLiteral("hidesBottomBarWhenPushed"), true}}),
         // The demonstration screens (registerDemonstrationScreens), presented
         // over everything as the pickers and the browser are; the chooser with
         // two pictures chosen.
@@ -206,10 +235,6 @@ QList<TourScreen> tourScreens()
                     composer->resizeImageWithImage(QImage(context.sourceDir.filePath(
                         QStringLiteral("sample/static/pic%1.jpg").arg(i))));
             }),
-        // The chat bubbles with the sample server's pictures.
-        TourScreen(QStringLiteral("ChatBubblesDemo")).configuredBy([](ViewController *vc, TourContext &context) {
-            qobject_cast<ChatBubblesDemo *>(vc)->fill(context.serverBase);
-        }),
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),

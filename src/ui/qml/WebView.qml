@@ -50,7 +50,12 @@ Item {
             request.accepted = true
         }
         onLoadingChanged: function (loading) {
-            if (loading.status !== WebEngineView.LoadSucceededStatus || !root.webView)
+            if (!root.webView)
+                return
+            // A navigation refused or replaced stops; only a page that cannot load fails.
+            if (loading.status === WebEngineView.LoadFailedStatus)
+                root.webView.viewDidFailLoad(root.webView.pageLoads)
+            if (loading.status !== WebEngineView.LoadSucceededStatus)
                 return
             const page = root.webView.pageLoads
             web.runJavaScript(root.webView.contentHeightScript, root.webView.scriptWorld, function (height) {
