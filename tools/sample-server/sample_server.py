@@ -8,8 +8,10 @@ Listens on 127.0.0.1:8321 by default.
 - POST (any path): the JSON body's "action" picks the answer in DIR/answers/
   (see sample/README.md): for the actions that answers/index.json names under
   "pagedBy", the member named there picks the page file "<action>.<value>.json",
-  and a page past the last one gets the "otherwise" answer; any other action
-  gets "<action>.json". An action without a file, or a body that is not a JSON
+  and a page past the last one gets the "otherwise" answer; an action also
+  named under "keyedBy" has pages of their own for the values of that member
+  that have files "<action>.<key>.<value>.json"; any other action gets
+  "<action>.json". An action without a file, or a body that is not a JSON
   object with a text "action", gets {"state": 0, "result": "..."}. A chunked
   body gets 411, a Content-Length that is not a number 400, a body over
   MAX_BODY bytes 413 (each closing the connection).
@@ -73,6 +75,15 @@ class Answers:
         except OSError:
             return None
 
+    def _has_pages(self, prefix):
+        """Whether some page file "<prefix>.<value>.json" exists."""
+        try:
+            names = os.listdir(self.dir)
+        except OSError:
+            return False
+        return any(n.startswith(prefix + '.') and n.endswith('.json') and
+                   PAGE.match(n[len(prefix) + 1:-len('.json')]) for n in names)
+
     def answer(self, body):
         """The answer bytes for a request body (bytes)."""
         try:
@@ -89,8 +100,14 @@ class Answers:
         paged_by = index.get('pagedBy', {})
         if action in paged_by:
             value = text_form(request.get(paged_by[action]))
+            prefix = action
+            keyed_by = index.get('keyedBy', {})
+            if action in keyed_by:
+                key = text_form(request.get(keyed_by[action]))
+                if key is not None and PAGE.match(key) and self._has_pages(action + '.' + key):
+                    prefix = action + '.' + key
             if value is not None and PAGE.match(value):
-                page = self._read('%s.%s.json' % (action, value))
+                page = self._read('%s.%s.json' % (prefix, value))
                 if page is not None:
                     return page
             return json.dumps(index.get('otherwise', {'state': 1, 'result': '', 'list': []}),
