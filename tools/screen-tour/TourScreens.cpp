@@ -7,7 +7,10 @@
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
+#include "LKAskDiscussListTableViewController.h"
 #include "LKPicPostViewController.h"
+#include "LKPostAskViewController.h"
+#include "LKWendaDetailTableViewController.h"
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
@@ -55,6 +58,21 @@ QString storeLookupLists(TourContext &context)
         return QStringLiteral("no sample start-up answer: ") + file.fileName();
     LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
     return {};
+}
+
+// A question detail is ready once its answers and the sizes of its pictures are in.
+bool questionDetailReady(ViewController *vc)
+{
+    auto *detail = qobject_cast<LKWendaDetailTableViewController *>(vc);
+    return detail && detail->askReplyList()->count() > 0 && !detail->list()->isHeaderRefreshing()
+        && !detail->pictureSizes()->isFetching();
+}
+
+// A discussion is ready once its bubbles are in.
+bool discussionReady(ViewController *vc)
+{
+    auto *discussion = qobject_cast<LKAskDiscussListTableViewController *>(vc);
+    return discussion && discussion->chatmodel()->count() > 0 && !discussion->list()->isHeaderRefreshing();
 }
 
 // The table header's demonstration is ready once the article has loaded and the replies are in.
@@ -129,6 +147,30 @@ QList<TourScreen> tourScreens()
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
+        // A question of another pupil (the lookup lists' pupil signed in): the
+        // adopted answer's mark, an answer with a picture, the reply bar.
+        TourScreen(QStringLiteral("LKWendaDetailTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("askid"), QStringLiteral("102")}})
+            .readyWhen(questionDetailReady),
+        // The discussion under an answer, open to its asker (the reply bar offered).
+        TourScreen(QStringLiteral("LKAskDiscussListTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("replyid"), QStringLiteral("1202")}, {QStringLiteral("showtext"), true}})
+            .readyWhen(discussionReady),
+        // The question composer with a picture picked, the chips shown and a reward of 3.
+        TourScreen(QStringLiteral("LKPostAskViewController"))
+            .preparedBy(storeLookupLists)
+            .configuredBy([](ViewController *vc, TourContext &context) {
+                auto *composer = qobject_cast<LKPostAskViewController *>(vc);
+                composer->didFinishPickingImage(
+                    QImage(context.sourceDir.filePath(QStringLiteral("sample/static/pic3.jpg"))));
+                composer->choosegradeAndSubject();
+                composer->didSelectItemAtIndexPath(0, 2);
+                composer->didSelectItemAtIndexPath(1, 1);
+                composer->stepperNumberAddOrrRelease(1);
+                composer->stepperNumberAddOrrRelease(1);
+            }),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
