@@ -32,6 +32,7 @@ Q_CONSTRUCTOR_FUNCTION(initializeBeforeTheApplication)
 
 ScreenHarness::ScreenHarness(const QJsonObject &settings)
 {
+    failOnQmlWarnings();
     if (!server.start())
         qWarning("the fixture server did not start");
     server.setFallback([this](const FixtureServer::Request &r) { return defaultReply(r); });

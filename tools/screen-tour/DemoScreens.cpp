@@ -7,9 +7,14 @@
 #include "PhotoBrowser.h"
 #include "PostRepliesDemo.h"
 #include "QuestionPickerDemo.h"
+#include "RowsDemo.h"
 #include "ScreenImagePicker.h"
 #include "StatusBarMessageDemo.h"
 #include "Storyboard.h"
+#include "TopNotiDemo.h"
+
+#include <QFile>
+#include <QJsonDocument>
 
 void registerDemonstrationScreens(const TourContext &context)
 {
@@ -20,6 +25,16 @@ void registerDemonstrationScreens(const TourContext &context)
     board.registerScreen<ChatBubblesDemo>("Kwendalor/Tour");
     board.registerScreen<OverlayMenuDemo>("Kwendalor/Tour");
     board.registerScreen<StatusBarMessageDemo>("Kwendalor/Tour");
+    board.registerScreen<RowsDemo>("Kwendalor/Tour");
+    // The push banner with the sample events of the nine kinds.
+    QList<QJsonObject> events;
+    for (int kind = 1; kind <= 9; ++kind) {
+        QFile file(context.sourceDir.filePath(QStringLiteral("sample/push/%1.json").arg(kind)));
+        if (file.open(QIODevice::ReadOnly))
+            events << QJsonDocument::fromJson(file.readAll()).object();
+    }
+    ScreenViews::registerView(QStringLiteral("TopNotiDemo"), QStringLiteral("Kwendalor/Tour"));
+    board.registerFactory(QStringLiteral("TopNotiDemo"), [events] { return new TopNotiDemo(events); });
 
     // Shared pieces whose own screens are the demonstration: made by a factory
     // over the sample pictures, shown by their views in the application's modules.

@@ -7,16 +7,18 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "Avatar.h"
 #include "ChatModel.h"
 
 // Draws a chat row in one item so a long chat stays light: the time line
-// (when shown), the avatar's grey square with the sender's picture over it
-// once the picture loader has it, the bubble with its arrow towards the avatar
-// (green on the own side, white on the other), and in it the text (white on
-// the own side, dark grey on the other) or the picture (until it is there, a
-// grey placeholder). Everything is read from row of chatModel in C++
-// (ChatBubbleLayout, in the row's coordinates), again when that row changes;
-// the text is drawn from the very layout the model measured it with.
+// (when shown), the sender's avatar (as Avatar draws it everywhere), the
+// bubble with its arrow towards the avatar (green on the own side, white on
+// the other), and in it the text (white on the own side, dark grey on the
+// other) or the picture (until it is there, a grey placeholder). Everything is
+// read from row of chatModel in C++ (ChatBubbleLayout, in the row's
+// coordinates), again when that row changes; the text is drawn from the very
+// layout the model measured it with. Painted in C++ for bench_chat (README,
+// "Screens": when a row may be painted).
 class ChatBubbleItem : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -47,9 +49,9 @@ public:
     int kind() const { return m_kind; }
     // The text as drawn at contentRect's top left (null for a picture bubble).
     const QTextLayout *textLayout() const { return m_text.get(); }
-    const QString &face() const { return m_face; }
+    const QString &face() const { return m_face.source(); }
     // The sender's picture as drawn (null until it is there).
-    const QImage &facePicture() const { return m_facePicture; }
+    const QImage &facePicture() const { return m_face.image(); }
 
     // The size the sender's pictures are fetched at, in pixels.
     static constexpr int kFaceFetchSide = 80;
@@ -66,7 +68,6 @@ signals:
 private:
     // Reads the row again from the model.
     void refresh();
-    void setFace(const QString &face);
 
     QPointer<ChatModel> m_model;
     QMetaObject::Connection m_rowChanged;
@@ -78,6 +79,5 @@ private:
     int m_kind = 0;
     QImage m_picture;
     std::shared_ptr<const QTextLayout> m_text;
-    QString m_face;
-    QImage m_facePicture;
+    Avatar::Picture m_face;
 };

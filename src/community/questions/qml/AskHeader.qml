@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
+import Kwendalor.Community.Shared
 import Kwendalor.Community.Questions
 
 // The question above a list (AskTableHeader): the asker's avatar, name and
@@ -20,12 +21,10 @@ Rectangle {
     visible: root.header.loaded
     color: "white"
 
-    RemoteImage {
+    Avatar {
         objectName: "headerImageView"
         x: 10; y: 8; width: 40; height: 40
         source: root.header.face
-        sourceSize.width: 80
-        sourceSize.height: 80
         MouseArea {
             anchors.fill: parent
             onClicked: root.avatarTapped()

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
+import Kwendalor.Community.Shared
 
 // An answer row (LKWendaDetailTableViewCell): a white rounded card with the
 // answerer's avatar, name and time, the adopt button (for the asker while no
@@ -49,12 +50,10 @@ Item {
         clip: true
         color: "white"
 
-        RemoteImage {
+        Avatar {
             objectName: "answerHeaderImageView"
             x: 10; y: 8; width: 32; height: 32
             source: cell.face
-            sourceSize.width: 64
-            sourceSize.height: 64
             MouseArea {
                 anchors.fill: parent
                 onClicked: cell.avatarTapped(cell.authorid)
