@@ -1,11 +1,9 @@
 #include "TourScreens.h"
 
 #include "ArticleRepliesDemo.h"
-#include "ChatBubblesDemo.h"
 #include "ImagePickerControllers.h"
 #include "OverlayMenuDemo.h"
 #include "PhotoBrowser.h"
-#include "PostRepliesDemo.h"
 #include "QuestionPickerDemo.h"
 #include "RowsDemo.h"
 #include "ScreenImagePicker.h"
@@ -22,7 +20,6 @@ void registerDemonstrationScreens(const TourContext &context)
     // A list with a table header and the reply bar, at its top and at its end.
     board.registerScreen<ArticleRepliesDemo>("Kwendalor/Tour");
     board.registerFactory(QStringLiteral("ArticleRepliesDemoAtEnd"), [] { return new ArticleRepliesDemo(true); });
-    board.registerScreen<ChatBubblesDemo>("Kwendalor/Tour");
     board.registerScreen<OverlayMenuDemo>("Kwendalor/Tour");
     board.registerScreen<StatusBarMessageDemo>("Kwendalor/Tour");
     board.registerScreen<RowsDemo>("Kwendalor/Tour");
@@ -53,7 +50,6 @@ void registerDemonstrationScreens(const TourContext &context)
                          QUrl(base + QStringLiteral("pic%1_min.jpg").arg(i))});
         return new PhotoBrowser(list, 2);
     });
-    board.registerScreen<PostRepliesDemoViewController>("Kwendalor/Tour");
     // The question list with its grade and subject picker up (its view is the list's own).
     board.registerFactory(QStringLiteral("LKgradesubjectView"), [] { return new QuestionPickerDemoViewController; });
 }

@@ -3,7 +3,6 @@
 #include "ArticleRepliesDemo.h"
 #include "BookStorage.h"
 #include "BookUnpacker.h"
-#include "ChatBubblesDemo.h"
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
@@ -18,6 +17,7 @@
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "LKTuShuoTableViewController.h"
+#include "LKTushuoDetailTableViewController.h"
 #include "PageAppViewController.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
@@ -72,6 +72,13 @@ bool questionDetailReady(ViewController *vc)
     auto *detail = qobject_cast<LKWendaDetailTableViewController *>(vc);
     return detail && detail->askReplyList()->count() > 0 && !detail->list()->isHeaderRefreshing()
         && !detail->pictureSizes()->isFetching();
+}
+
+// A post's detail is ready once the post and its replies are in.
+bool postDetailReady(ViewController *vc)
+{
+    auto *detail = qobject_cast<LKTushuoDetailTableViewController *>(vc);
+    return detail && detail->mypic() && detail->replys()->count() > 0 && !detail->list()->isHeaderRefreshing();
 }
 
 // A discussion is ready once its bubbles are in.
@@ -190,10 +197,16 @@ QList<TourScreen> tourScreens()
                     composer->resizeImageWithImage(QImage(context.sourceDir.filePath(
                         QStringLiteral("sample/static/pic%1.jpg").arg(i))));
             }),
-        // The chat bubbles with the sample server's pictures.
-        TourScreen(QStringLiteral("ChatBubblesDemo")).configuredBy([](ViewController *vc, TourContext &context) {
-            qobject_cast<ChatBubblesDemo *>(vc)->fill(context.serverBase);
-        }),
+        // A post of another pupil as the header of its replies, the bar in
+        // reply-to-reply mode aimed at a reply's author.
+        TourScreen(QStringLiteral("LKTushuoDetailTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("picid"), QStringLiteral("501")}})
+            .configuredBy([](ViewController *vc, TourContext &) {
+                qobject_cast<LKTushuoDetailTableViewController *>(vc)->mode()->replyTo(
+                    {QStringLiteral("雨后彩虹"), QStringLiteral("1002"), QStringLiteral("406")});
+            })
+            .readyWhen(postDetailReady),
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),

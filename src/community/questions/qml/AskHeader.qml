@@ -81,7 +81,8 @@ Rectangle {
         width: root.width
         height: root.header.pictureHeight
         visible: height > 0
-        source: root.header.thumbnail
+        // Asked for only once its size is known (a picture that cannot be had has no height).
+        source: height > 0 ? root.header.thumbnail : ""
         placeholder: ""
         MouseArea {
             anchors.fill: parent
