@@ -2,7 +2,7 @@
 // (the screen harness: the fixture server on loopback, every library's
 // screens), until its rows are in and every height is final: with pictures,
 // the question's and every second answer's (each its own address, a 640 x 480
-// PNG served by the loopback server, fetched through the picture loader with
+// JPEG as the pictures that pupils upload are, served by the loopback server, fetched through the picture loader with
 // an empty cache each time); without, the same texts and no picture. What is
 // timed is the longest stall of the main thread during that run: the longest
 // gap between two turns of a zero-interval timer. The ratio (with pictures /
@@ -40,7 +40,7 @@ QJsonObject pictureAt(const QString &url)
     return {{"max", url}, {"min", url}, {"width", 640}, {"height", 480}};
 }
 
-// The page of the question and its 200 answers; pictures at base + "/p<i>.png".
+// The page of the question and its 200 answers; pictures at base + "/p<i>.jpg".
 QJsonObject page(const QString &base, bool pictures)
 {
     QJsonArray answers;
@@ -53,7 +53,7 @@ QJsonObject page(const QString &base, bool pictures)
             {"time", "1733899900"},
             {"parent", "101"},
             {"count", "1"},
-            {"image", withPicture ? QJsonValue(pictureAt(base + QStringLiteral("/p%1.png").arg(i))) : QJsonValue("")}});
+            {"image", withPicture ? QJsonValue(pictureAt(base + QStringLiteral("/p%1.jpg").arg(i))) : QJsonValue("")}});
     }
     const QJsonObject ask{{"id", "101"},
                           {"author", person(1001)},
@@ -64,7 +64,7 @@ QJsonObject page(const QString &base, bool pictures)
                           {"money", "5"},
                           {"count", QString::number(kAnswers)},
                           {"adopt", "0"},
-                          {"image", pictures ? QJsonValue(pictureAt(base + QStringLiteral("/ask.png"))) : QJsonValue("")}};
+                          {"image", pictures ? QJsonValue(pictureAt(base + QStringLiteral("/ask.jpg"))) : QJsonValue("")}};
     return {{"state", 1}, {"result", ""}, {"ask", ask}, {"list", answers}};
 }
 
@@ -104,13 +104,13 @@ double openOnce(bool pictures)
     PictureLoader::setShared(std::make_shared<PictureLoader>(cache.path()));
     LKUtileClass::saveAppInitWithInitDic(ScreenHarness::samples().answerFor({{"action", "app_init"}}));
     LKUtileClass::saveUserInformationWithUserDic({{"id", 1009}, {"username", "bench"}, {"password", "x"}});
-    const QByteArray png = PictureFiles::encoded(PictureFiles::halves(640, 480), "png");
-    h.server.onPath(QStringLiteral("/ask.png"), [png](const FixtureServer::Request &r) {
-        return FixtureServer::file(r, png, true, "image/png");
+    const QByteArray jpeg = PictureFiles::encoded(PictureFiles::halves(640, 480), "jpg");
+    h.server.onPath(QStringLiteral("/ask.jpg"), [jpeg](const FixtureServer::Request &r) {
+        return FixtureServer::file(r, jpeg, true, "image/jpeg");
     });
     for (int i = 0; i < kAnswers; i += 2)
-        h.server.onPath(QStringLiteral("/p%1.png").arg(i), [png](const FixtureServer::Request &r) {
-            return FixtureServer::file(r, png, true, "image/png");
+        h.server.onPath(QStringLiteral("/p%1.jpg").arg(i), [jpeg](const FixtureServer::Request &r) {
+            return FixtureServer::file(r, jpeg, true, "image/jpeg");
         });
     const QString base = h.server.url(QStringLiteral("")).toString();
     h.server.onAction(QStringLiteral("ask_reply_list"), FixtureServer::json(page(base, pictures)));
