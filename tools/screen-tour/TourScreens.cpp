@@ -66,6 +66,13 @@ QString storeLookupLists(TourContext &context)
     return {};
 }
 
+// Nobody signed in.
+QString signOut(TourContext &)
+{
+    LKUtileClass::saveUserInformationWithUserDic({});
+    return {};
+}
+
 // A question detail is ready once its answers and the sizes of its pictures are in.
 bool questionDetailReady(ViewController *vc)
 {
@@ -124,7 +131,10 @@ QList<TourScreen> tourScreens()
 {
     return {
         // The login screen comes as the application's showLoginView brings it: presented.
-        TourScreen(QStringLiteral("LKLoginTableViewController")).presented(),
+        // Shown to a pupil who is signed out (a screen prepared with the
+        // lookup lists signs the sample pupil in, and a signed-in pupil's
+        // login screen leaves at once).
+        TourScreen(QStringLiteral("LKLoginTableViewController")).presented().preparedBy(signOut),
         // The user-name screen after a QQ sign-in whose name is taken.
         TourScreen(QStringLiteral("LKResetUserNameViewController")).configuredBy([](ViewController *vc, TourContext &) {
             SocialAccount account;
