@@ -20,6 +20,7 @@
 #include <QImageReader>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 #include <cstdio>
 
 void installDesktopPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
@@ -53,7 +54,7 @@ void chooseInterfaceFont()
     }
 }
 
-int UIApplicationMain(int argc, char **argv)
+int UIApplicationMain(int argc, char **argv, ApplicationDriver *driver)
 {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
         qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
@@ -70,7 +71,9 @@ int UIApplicationMain(int argc, char **argv)
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 
     const QStringList args = QGuiApplication::arguments();
-    const QString config = Settings::configPathFromArguments(args);
+    QString config = Settings::configPathFromArguments(args);
+    if (driver && !driver->prepare(&config))
+        return 2;
     if (!config.isEmpty()) {
         QString error;
         if (!Settings::instance().loadFile(config, &error)) {
@@ -102,7 +105,11 @@ int UIApplicationMain(int argc, char **argv)
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
-        QObject::connect(&delegate, &AppDelegate::launched, &window, [&window] { window.makeKeyAndVisible(); });
+        QObject::connect(&delegate, &AppDelegate::launched, &window, [&window, driver] {
+            window.makeKeyAndVisible();
+            if (driver)
+                QTimer::singleShot(0, &window, [&window, driver] { QCoreApplication::exit(driver->drive(window)); });
+        });
         QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
                          [&delegate, previous = Qt::ApplicationActive](Qt::ApplicationState state) mutable {
                              const bool wasAway = previous == Qt::ApplicationHidden

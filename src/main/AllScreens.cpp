@@ -3,6 +3,7 @@
 #include "AccountScreens.h"
 #include "AppScreens.h"
 
+#include "CommunityMessagesScreens.h"
 #include "CommunityQuestionsScreens.h"
 #include "CommunityPostsScreens.h"
 #include "CommunitySharedScreens.h"
@@ -23,4 +24,5 @@ void registerAllScreens()
     registerCommunitySharedScreens();
     registerCommunityPostsScreens();
     registerCommunityQuestionsScreens();
+    registerCommunityMessagesScreens();
 }

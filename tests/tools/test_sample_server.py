@@ -205,6 +205,8 @@ class PushPortTest(unittest.TestCase):
               {'id': '901', 'action': '1', 'parent': '101',
                'author': {'name': '雨后彩虹', 'face': 'http://127.0.0.1:8321/static/face2.png'},
                'item': {'text': '先通分'}})
+        write(os.path.join(root, 'answers', 'user_login.json'),
+              {'state': 1, 'socket': {'host': '127.0.0.1', 'port': '8322', 'key': 'k'}})
         cls.hub = sample_server.PushHub(quiet=True)
         cls.server = ThreadingHTTPServer(('127.0.0.1', 0), sample_server.make_handler(root, '1.0.0', True, cls.hub))
         cls.push_server = sample_server.make_push_server('127.0.0.1', 0, cls.hub)
@@ -246,6 +248,13 @@ class PushPortTest(unittest.TestCase):
                 return
             threading.Event().wait(0.01)
         self.fail('%d links expected, %d open' % (n, len(self.hub.greetings())))
+
+    def test_answers_name_the_push_port_it_listens_on(self):
+        conn = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        conn.request('POST', '/api', body=json.dumps({'action': 'user_login'}).encode('utf-8'))
+        answer = json.loads(conn.getresponse().read().decode('utf-8'))
+        conn.close()
+        self.assertEqual(answer['socket']['port'], str(self.push_server.server_address[1]))
 
     def test_events_reach_every_open_link(self):
         greeting = json.dumps({'id': 1001, 'username': '小明', 'password': 'P', 'key': 'K'}).encode('utf-8')

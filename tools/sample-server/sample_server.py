@@ -4,7 +4,9 @@
     sample_server.py [PORT] [--root DIR] [--host HOST] [--push-port PORT] [--store-version TEXT] [--quiet]
 
 Listens on 127.0.0.1:8321 by default, and for the push link on the next port
-(8322, the port the sample answers' "socket" names).
+(8322, the port the sample answers' "socket" names; on another push port the
+answers' "socket" names that one). Port 0 for either picks a free port; the
+first line on standard error names both.
 
 - POST (any path): the JSON body's "action" picks the answer in DIR/answers/
   (see sample/README.md): for the actions that answers/index.json names under
@@ -131,6 +133,9 @@ class Answers:
 
 
 DEFAULT_ADDRESS = b'127.0.0.1:8321'
+DEFAULT_PUSH_PORT = 8322
+# The push port as the answers' "socket" object names it.
+SOCKET_PORT = re.compile(rb'("port"\s*:\s*)"%d"' % DEFAULT_PUSH_PORT)
 # The longest greeting line a push link may send.
 MAX_GREETING = 64 * 1024
 
@@ -140,6 +145,8 @@ class PushHub:
 
     def __init__(self, quiet=True):
         self.quiet = quiet
+        # The port the links come in on (set once the push server listens).
+        self.port = DEFAULT_PUSH_PORT
         self._lock = threading.Lock()
         self._links = {}  # socket -> greeting (dict)
 
@@ -212,6 +219,7 @@ def make_push_server(host, port, hub):
     server.daemon_threads = True
     server.server_bind()
     server.server_activate()
+    hub.port = server.server_address[1]
     return server
 
 
@@ -316,7 +324,10 @@ def make_handler(root, store_version, quiet, push=None):
             # The answers name the sample server at its default address; one on
             # another port names itself instead, so the pictures come from it.
             own = self.server_address_text().encode('ascii')
-            return body.replace(b'//' + DEFAULT_ADDRESS + b'/', b'//' + own + b'/')
+            body = body.replace(b'//' + DEFAULT_ADDRESS + b'/', b'//' + own + b'/')
+            if push is not None and push.port != DEFAULT_PUSH_PORT:
+                body = SOCKET_PORT.sub(rb'\g<1>"%d"' % push.port, body)
+            return body
 
         def do_GET(self):
             self.serve(head=False)

@@ -95,6 +95,13 @@ bool discussionReady(ViewController *vc)
     return discussion && discussion->chatmodel()->count() > 0 && !discussion->list()->isHeaderRefreshing();
 }
 
+// A paged screen ("list") whose first page of rows is in.
+bool firstPageShown(ViewController *vc)
+{
+    auto *list = vc->property("list").value<LKPagedList *>();
+    return list && !list->isHeaderRefreshing() && list->model()->rowCount() > 0;
+}
+
 // The table header's demonstration is ready once the article has loaded and the replies are in.
 bool articleRepliesReady(ViewController *vc)
 {
@@ -246,6 +253,11 @@ QList<TourScreen> tourScreens()
             }),
         // Rows of mixed kinds and the swipe-to-delete row: the question cells name grades and subjects.
         TourScreen(QStringLiteral("RowsDemo")).preparedBy(storeLookupLists),
+
+        // The pupil's messages, posts and favourites, once their first page is in.
+        TourScreen(QStringLiteral("LKMyMessageTableViewController")).readyWhen(firstPageShown),
+        TourScreen(QStringLiteral("LKMyTiezTableViewController")).readyWhen(firstPageShown),
+        TourScreen(QStringLiteral("LKMyLikeListTableViewController")).readyWhen(firstPageShown),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),

@@ -26,6 +26,7 @@
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
+#include "SampleServerProcess.h"
 #include "Settings.h"
 #include "Storyboard.h"
 #include "ViewController.h"
@@ -36,17 +37,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -154,89 +150,6 @@ QString openGLRenderer()
     const QString name = QString::fromLatin1(reinterpret_cast<const char *>(gl.functions()->glGetString(GL_RENDERER)));
     gl.doneCurrent();
     return name;
-}
-
-// ---- the sample server ---------------------------------------------------------------
-
-// Started on a free loopback port (the server picks it and names it on its first line).
-class SampleServer
-{
-public:
-    ~SampleServer()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-    QString start(const QDir &source, QString *error)
-    {
-        m_process.setProgram(QStringLiteral("python3"));
-        m_process.setArguments({source.filePath(QStringLiteral("tools/sample-server/sample_server.py")),
-                                QStringLiteral("0"), QStringLiteral("--quiet")});
-        m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(5000)) {
-            *error = QStringLiteral("the sample server does not start: ") + m_process.errorString();
-            return {};
-        }
-        static const QRegularExpression announced(QStringLiteral("sample-server: (http://[0-9.]+:\\d+)/"));
-        QByteArray said;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 15000 && m_process.state() == QProcess::Running) {
-            m_process.waitForReadyRead(100);
-            said += m_process.readAllStandardError();
-            const QRegularExpressionMatch m = announced.match(QString::fromUtf8(said));
-            if (m.hasMatch())
-                return m.captured(1);
-        }
-        *error = QStringLiteral("the sample server named no address: ") + QString::fromUtf8(said);
-        return {};
-    }
-
-private:
-    QProcess m_process;
-};
-
-// The settings file with every address of the configured server moved to base.
-QString settingsFor(const QString &configPath, const QString &base, const QDir &scratch, QString *error)
-{
-    QFile in(configPath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read ") + configPath;
-        return {};
-    }
-    QJsonObject settings = QJsonDocument::fromJson(in.readAll()).object();
-    const QUrl server(settings.value(QStringLiteral("serverUrl")).toString());
-    const QString origin = server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
-    std::function<QJsonValue(const QJsonValue &)> moved = [&](const QJsonValue &v) -> QJsonValue {
-        if (v.isString() && !origin.isEmpty() && v.toString().startsWith(origin))
-            return base + v.toString().mid(origin.size());
-        if (v.isArray()) {
-            QJsonArray a;
-            for (const QJsonValue &e : v.toArray())
-                a.append(moved(e));
-            return a;
-        }
-        if (v.isObject()) {
-            QJsonObject o = v.toObject();
-            for (auto it = o.begin(); it != o.end(); ++it)
-                it.value() = moved(it.value());
-            return o;
-        }
-        return v;
-    };
-    settings = moved(settings).toObject();
-    const QString path = scratch.filePath(QStringLiteral("settings.json"));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(settings).toJson()) < 0) {
-        *error = QStringLiteral("cannot write ") + path;
-        return {};
-    }
-    return path;
 }
 
 // ---- the tour ------------------------------------------------------------------------
@@ -547,12 +460,12 @@ int main(int argc, char **argv)
     for (const QString &old : out.entryList({QStringLiteral("*.png")}, QDir::Files))
         QFile::remove(out.filePath(old));
 
-    SampleServer server;
+    SampleServerProcess server;
     QString error;
-    context.serverBase = server.start(context.sourceDir, &error);
-    const QString settings = context.serverBase.isEmpty()
-        ? QString()
-        : settingsFor(args.value(QStringLiteral("config")), context.serverBase, context.scratch, &error);
+    const QString settings = server.start(context.sourceDir, &error)
+        ? server.writeSettings(args.value(QStringLiteral("config")), context.scratch, &error)
+        : QString();
+    context.serverBase = server.base();
     if (settings.isEmpty() || !Settings::instance().loadFile(settings, &error)) {
         say(error);
         return 2;

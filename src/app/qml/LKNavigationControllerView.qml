@@ -80,6 +80,7 @@ Rectangle {
 
                 Item {
                     id: backButton
+                    objectName: "backButton"
                     visible: root.controller.depth > 1 && root.navItem !== null
                              && !root.navItem.hidesBackButton && root.navItem.leftBarButtonItems.length === 0
                     width: visible ? 36 : 0
@@ -98,6 +99,8 @@ Rectangle {
                     model: root.navItem ? root.navItem.leftBarButtonItems : []
                     delegate: BarButton {
                         required property BarButtonItem modelData
+                        required property int index
+                        objectName: "leftBarButton" + index
                         item: modelData
                         tint: root.bar.tintColor
                     }
@@ -116,6 +119,8 @@ Rectangle {
                     model: root.navItem ? root.navItem.rightBarButtonItems : []
                     delegate: BarButton {
                         required property BarButtonItem modelData
+                        required property int index
+                        objectName: "rightBarButton" + index
                         item: modelData
                         tint: root.bar.tintColor
                     }
