@@ -193,9 +193,10 @@ public:
     static void askPostWithText(const QString &text, const QJsonValue &image, const QJsonValue &subject,
                                 const QJsonValue &money, const QJsonValue &grade, const QJsonValue &image_min,
                                 AnyStateCallback callback, FailureHook onFailure = {});
-    // `image` a picture dictionary, or undefined for a text (sent as "").
+    // `image` a picture dictionary, or {} (undefined too) for a text.
     static void askdiscussPostWithText(const QString &text, const QJsonValue &image, const QJsonValue &parent,
                                        AnswerCallback callback, FailureHook onFailure = {});
+    // `image` a picture dictionary, or {} (undefined too) for a text.
     static void askReplyPostWithText(const QString &text, const QJsonValue &image, const QJsonValue &parent,
                                      AnswerCallback callback, FailureHook onFailure = {});
     static void askReplyAdoptWithId(const QJsonValue &replyid, AnswerCallback callback, FailureHook onFailure = {});

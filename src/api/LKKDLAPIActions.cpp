@@ -61,6 +61,13 @@ QJsonValue orEmpty(const QJsonValue &v)
     return v.isUndefined() || v.isNull() ? QJsonValue(QString(QLatin1String(""))) : v;
 }
 
+// A picture that is the empty dictionary when missing (a text-only answer or
+// discussion entry sends `image` as {}).
+QJsonValue orEmptyPicture(const QJsonValue &v)
+{
+    return v.isUndefined() || v.isNull() ? QJsonValue(QJsonObject()) : v;
+}
+
 // The body of "news_reply_post" and "pic_reply_post".
 QJsonObject replyPostParams(const QString &text, const QJsonValue &imageDic, bool discuss, const QJsonValue &parent,
                             const QJsonValue &reply)
@@ -565,7 +572,7 @@ void LKKDLAPI::askPostWithText(const QString &text, const QJsonValue &image, con
 void LKKDLAPI::askdiscussPostWithText(const QString &text, const QJsonValue &image, const QJsonValue &parent,
                                       AnswerCallback callback, FailureHook onFailure)
 {
-    QJsonObject p{{"text", text}, {"image", orEmpty(image)}};
+    QJsonObject p{{"text", text}, {"image", orEmptyPicture(image)}};
     putId(p, "parent", parent);
     answerOnSuccess(call("ask_discuss_post", J, U, p, "askdiscussPostWithText===>success:%@",
                          "askdiscussPostWithText==>error:%@"),
@@ -576,7 +583,7 @@ void LKKDLAPI::askdiscussPostWithText(const QString &text, const QJsonValue &ima
 void LKKDLAPI::askReplyPostWithText(const QString &text, const QJsonValue &image, const QJsonValue &parent,
                                     AnswerCallback callback, FailureHook onFailure)
 {
-    QJsonObject p{{"text", text}, {"image", orEmpty(image)}};
+    QJsonObject p{{"text", text}, {"image", orEmptyPicture(image)}};
     putId(p, "parent", parent);
     answerOnSuccess(call("ask_reply_post", J, U, p, "askReplyPostWithText==>success:%@",
                          "askReplyPostWithText==>error:%@"),

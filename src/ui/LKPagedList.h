@@ -295,6 +295,8 @@ public:
 
     void setRequest(Request request) { m_request = std::move(request); }
     // Head-item pages: called with each head page's head item (null when the page had none).
+    // Other pagings: called with the item a first page came with (done(rows, item)), once
+    // its rows are in (the question of a question's answers).
     void onHeadItem(std::function<void(const HeadPtr &)> handler) { m_onHead = std::move(handler); }
     // Pages by id: the first cursor and the cursor of a row (the oldest shown is the first row).
     void setCursor(const QJsonValue &initial, std::function<QJsonValue(const M &)> cursorOf)
@@ -319,7 +321,7 @@ protected:
                     m_model->prependRows(rows);
                 else
                     m_model->setRows(rows);
-                if (page.fromHeader && paging() == HeadItemPages && m_onHead)
+                if (page.fromHeader && (paging() == HeadItemPages || head) && m_onHead)
                     m_onHead(head);
             });
         }));

@@ -57,11 +57,16 @@ QSize fitted(const QSize &shown, const QSize &within)
     return QSize(qMax(1, int(std::lround(shown.width() * scale))), qMax(1, int(std::lround(shown.height() * scale))));
 }
 
-// One picture from device, turned as its orientation says, fitted within.
+// The text key under which a fitted picture keeps its full size.
+const QString kFullSizeKey = QStringLiteral("kwendalor.fullSize");
+
+// One picture from device, turned as its orientation says, fitted within; a
+// picture scaled down keeps the size it has as stored (turned) in its texts.
 QImage decode(QIODevice *device, const QSize &within)
 {
     QImageReader reader(device);
     reader.setAutoTransform(true);
+    QSize full;
     if (!within.isNull()) {
         const QSize stored = reader.size();
         if (stored.isValid()) {
@@ -69,11 +74,16 @@ QImage decode(QIODevice *device, const QSize &within)
             const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
             const QSize shown = turned ? stored.transposed() : stored;
             const QSize target = fitted(shown, within);
-            if (target != shown)
+            if (target != shown) {
                 reader.setScaledSize(turned ? target.transposed() : target);
+                full = shown;
+            }
         }
     }
-    return reader.read();
+    QImage image = reader.read();
+    if (!image.isNull() && full.isValid())
+        image.setText(kFullSizeKey, QStringLiteral("%1x%2").arg(full.width()).arg(full.height()));
+    return image;
 }
 }
 
@@ -221,6 +231,18 @@ QImage PictureLoader::pictureNow(const QUrl &url)
     const QImage image = decode(&file, {});
     keep(address, QSize(0, 0), image);
     return image;
+}
+
+QSize PictureLoader::fullSize(const QImage &picture)
+{
+    const QStringList sides = picture.text(kFullSizeKey).split(QLatin1Char('x'));
+    if (sides.size() == 2) {
+        bool w = false, h = false;
+        const QSize size(sides.at(0).toInt(&w), sides.at(1).toInt(&h));
+        if (w && h && size.width() > 0 && size.height() > 0)
+            return size;
+    }
+    return picture.size();
 }
 
 QImage PictureLoader::readFile(const QString &path)

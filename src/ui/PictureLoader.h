@@ -66,6 +66,10 @@ public:
     // A local picture (file:, qrc:) at full size at once: from memory, else
     // decoded on this thread and kept. Null for a remote address not in memory.
     QImage pictureNow(const QUrl &url);
+    // The size of a picture handed over as it is stored (its orientation
+    // applied), before it was fitted within the size asked for: a fitted
+    // picture keeps it; any other picture's is its own size.
+    static QSize fullSize(const QImage &picture);
     // A picture file read whole, turned as its orientation (EXIF) says, the
     // way the loader decodes; kept nowhere. What the pickers hand over. A null
     // picture when the file cannot be read or holds no picture.

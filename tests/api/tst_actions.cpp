@@ -200,7 +200,7 @@ QList<Op> operations()
          {"askListWithStart==>success:%@"}, "askListWithStart==>error:%@", 10,
          [none](ProbeP p) { L::askListWithStart(0, 10, none, QJsonValue::Null, list<LKAsk>(p), hook(p)); }},
         {"askReplyListWithId", "ask_reply_list", Mgr::Text, Bind::None, {{"id", S}, {"start", N}, {"length", N}},
-         {{"id", "101"}}, Kind::Composite, {"askReplyListWithId===>success:%@"}, "askReplyListWithId===>error:%@", 5,
+         {{"id", "101"}}, Kind::Composite, {"askReplyListWithId===>success:%@"}, "askReplyListWithId===>error:%@", 10,
          [](ProbeP p) {
              L::askReplyListWithId(
                  "101", 0, 10,
@@ -219,7 +219,7 @@ QList<Op> operations()
          "askPostWithText===>error:%@", -1,
          [none](ProbeP p) { L::askPostWithText("怎么算？", none, "2", "5", "3", none, any(p), hook(p)); }},
         {"askdiscussPostWithText", "ask_discuss_post", Mgr::Json, Bind::UserBound,
-         {{"text", S}, {"image", S}, {"parent", S}}, {{"image", ""}}, Kind::Answer,
+         {{"text", S}, {"image", O}, {"parent", S}}, {{"image", QJsonObject()}}, Kind::Answer,
          {"askdiscussPostWithText===>success:%@", "%R"}, "askdiscussPostWithText==>error:%@", -1,
          [none](ProbeP p) { L::askdiscussPostWithText("为什么？", none, "1202", answer(p), hook(p)); }},
         {"askReplyPostWithText", "ask_reply_post", Mgr::Json, Bind::UserBound,
@@ -255,7 +255,7 @@ QList<Op> operations()
          [](ProbeP p) { L::picListWithStart(0, 10, 2, list<LKPic>(p), hook(p)); }},
         {"picreplyListWithStart", "pic_reply_list", Mgr::Json, Bind::SignedInAuthor,
          {{"start", N}, {"length", N}, {"parent", S}}, {{"start", -1}}, Kind::Composite,
-         {"picreplyListWithStart==>success:%@"}, "picreplyListWithStart==>error:%@", 3 + 1,
+         {"picreplyListWithStart==>success:%@"}, "picreplyListWithStart==>error:%@", 9 + 1,
          [](ProbeP p) {
              L::picreplyListWithStart(
                  -1, 10, "501",
@@ -952,6 +952,36 @@ private slots:
             QCOMPARE(body.value("reply"), QJsonValue("1002"));
         if (body.contains("image"))
             QCOMPARE(body.value("image"), QJsonValue(kPicture));
+    }
+
+    // An answer or a discussion entry carries its picture dictionary, and a
+    // text-only one the empty dictionary (also when no picture is passed).
+    void answerPostPicture_data()
+    {
+        QTest::addColumn<bool>("discussion");
+        QTest::addColumn<QJsonValue>("passed");
+        QTest::addColumn<QJsonValue>("sent");
+        for (bool discussion : {false, true}) {
+            const char *n = discussion ? "ask_discuss_post" : "ask_reply_post";
+            QTest::addRow("%s: text, no picture passed", n) << discussion << QJsonValue(QJsonValue::Undefined)
+                                                            << QJsonValue(QJsonObject());
+            QTest::addRow("%s: text, the empty dictionary", n) << discussion << QJsonValue(QJsonObject())
+                                                               << QJsonValue(QJsonObject());
+            QTest::addRow("%s: picture", n) << discussion << QJsonValue(kPicture) << QJsonValue(kPicture);
+        }
+    }
+    void answerPostPicture()
+    {
+        QFETCH(bool, discussion);
+        QFETCH(QJsonValue, passed);
+        signIn();
+        auto p = std::make_shared<Probe>();
+        if (discussion)
+            LKKDLAPI::askdiscussPostWithText("为什么？", passed, "1202", answer(p), hook(p));
+        else
+            LKKDLAPI::askReplyPostWithText("答案", passed, "101", answer(p), hook(p));
+        QVERIFY(waitUntil([&] { return p->completions + p->failures > 0; }));
+        QTEST(server->requests().first().json.value("image"), "sent");
     }
 
     // "ask_post" with a picture: the dictionary and its "min" text.

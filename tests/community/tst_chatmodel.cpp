@@ -730,6 +730,91 @@ private slots:
         QTRY_COMPARE(answers, 1);
     }
 
+    // A chat reloaded whole (the answer discussion): every pull-down asks the
+    // one request and its answer rebuilds every bubble; a failed one ends the
+    // header and leaves the bubbles; a bubble just sent stays until the next
+    // answer; the list is never scrolled to its end and has no footer.
+    //   <texts>  the next answer: the answer's text, then the entries' ("fail": status 500)
+    //   sent <text>  the user sends a text
+    void wholeReloads_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("first load") << QStringList{"答 问 答"} << QStringList{"答", "问", "答"};
+        QTest::newRow("a reload replaces every bubble")
+            << QStringList{"答 问", "答 问 答 谢谢"} << QStringList{"答", "问", "答", "谢谢"};
+        QTest::newRow("a reload with fewer entries") << QStringList{"答 问 答", "答"} << QStringList{"答"};
+        QTest::newRow("a failed reload changes nothing")
+            << QStringList{"答 问", "fail"} << QStringList{"答", "问"};
+        QTest::newRow("a failed first load shows nothing") << QStringList{"fail"} << QStringList{};
+        QTest::newRow("a sent bubble stays until the reload")
+            << QStringList{"答 问", "sent 为什么", "fail"} << QStringList{"答", "问", "为什么"};
+        QTest::newRow("the reload brings the sent entry once")
+            << QStringList{"答 问", "sent 为什么", "答 问 为什么"} << QStringList{"答", "问", "为什么"};
+    }
+    void wholeReloads()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, rows);
+        FixtureServer server;
+        QVERIFY(server.start());
+        env.reset();
+        env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server.url().toString()}});
+        signIn("1001");
+        FixtureServer::Reply answer;
+        server.onAction("ask_discuss_list", [&](const FixtureServer::Request &) { return answer; });
+
+        ChatPagedList list;
+        ChatModel &model = *list.chatmodel();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy toEnd(&list, &LKPagedList::scrollToEnd);
+        list.setReloadRequest([](auto done, auto failed) {
+            LKKDLAPI::askDiscussListWithreplyId(
+                "1202",
+                [done](const QJsonObject &a) {
+                    done([a](ChatModel *m) {
+                        m->populateRandomDataSource();
+                        m->addreplyitem(a.value("reply").toObject());
+                        m->addItemsToDataSource(a.value("list").toArray(),
+                                                LKSqlParser::parserAskWithDic(a.value("ask").toObject()));
+                    });
+                },
+                failed);
+        });
+        QVERIFY(!list.hasFooter());
+        int reloads = 0;
+        for (const QString &step : std::as_const(steps)) {
+            if (step.startsWith("sent ")) {
+                model.addSpecifiedItem({ChatMessage::Text, step.mid(5), {}, ChatMessage::Own});
+                continue;
+            }
+            const QStringList texts = step.split(' ');
+            QJsonArray entries;
+            for (const QString &t : texts.mid(1))
+                entries.append(QJsonObject{{"author", author(t == "问" ? "1001" : "1003")}, {"text", t}});
+            answer = step == "fail" ? FixtureServer::json({{"state", 1}}, 500)
+                                    : FixtureServer::json({{"state", 1},
+                                                           {"ask", QJsonObject{{"id", "101"}, {"author", author("1001")}}},
+                                                           {"reply", QJsonObject{{"author", author("1003")}, {"text", texts.first()}}},
+                                                           {"list", entries}});
+            list.headerRereshing();
+            QVERIFY(list.isHeaderRefreshing());
+            QTRY_VERIFY(!list.isHeaderRefreshing());
+            ++reloads;
+        }
+        QStringList got;
+        for (int i = 0; i < model.count(); ++i)
+            got << model.value(i, "text").toString();
+        QCOMPARE(got, rows);
+        QCOMPARE(server.requestsFor("ask_discuss_list").size(), reloads);
+        for (const auto &r : server.requestsFor("ask_discuss_list")) {
+            QCOMPARE(r.json.value("id"), QJsonValue("1202"));
+            QVERIFY(!r.json.contains("first"));
+        }
+        QCOMPARE(toEnd.size(), 0);
+        QVERIFY(!list.isFooterShown());
+    }
+
     // The chat list in the window: the pull-down header with the chat's texts
     // at opening and under a drag; letting go far enough asks for the older
     // page, which appears above the bubbles held.

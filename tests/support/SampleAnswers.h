@@ -22,7 +22,15 @@ public:
         const QString action = request.value(QStringLiteral("action")).toString();
         const QString by = m_index.value(QStringLiteral("pagedBy")).toObject().value(action).toString();
         if (!by.isEmpty() && request.contains(by)) {
-            const QByteArray page = file(action + QLatin1Char('.') + JsonValue::textForm(request.value(by)) +
+            // A key with pages of its own ("keyedBy"): "<action>.<key>.<page>.json".
+            QString prefix = action;
+            const QString keyedBy = m_index.value(QStringLiteral("keyedBy")).toObject().value(action).toString();
+            if (!keyedBy.isEmpty() && request.contains(keyedBy)) {
+                const QString keyed = action + QLatin1Char('.') + JsonValue::textForm(request.value(keyedBy));
+                if (!QDir(m_dir).entryList({keyed + QStringLiteral(".*.json")}).isEmpty())
+                    prefix = keyed;
+            }
+            const QByteArray page = file(prefix + QLatin1Char('.') + JsonValue::textForm(request.value(by)) +
                                          QStringLiteral(".json"));
             if (!page.isEmpty())
                 return page;

@@ -33,7 +33,8 @@ class SampleServerTest(unittest.TestCase):
         root = cls.tmp.name
         answers = os.path.join(root, 'answers')
         write(os.path.join(answers, 'index.json'), {
-            'pagedBy': {'ask_list': 'start', 'my_chat_list': 'first', 'news_list': 'start'},
+            'pagedBy': {'ask_list': 'start', 'my_chat_list': 'first', 'news_list': 'start', 'pic_reply_list': 'start'},
+            'keyedBy': {'pic_reply_list': 'parent'},
             'otherwise': {'state': 1, 'result': '', 'list': []}})
         write(os.path.join(answers, 'app_init.json'), {'state': 1, 'result': '成功'})
         write(os.path.join(answers, 'news_list.0.json'),
@@ -41,6 +42,9 @@ class SampleServerTest(unittest.TestCase):
         write(os.path.join(answers, 'ask_list.0.json'), {'state': 1, 'list': [{'askid': '1'}]})
         write(os.path.join(answers, 'ask_list.10.json'), {'state': 1, 'list': [{'askid': '11'}]})
         write(os.path.join(answers, 'my_chat_list.803.json'), {'state': 1, 'list': [{'id': '800'}]})
+        write(os.path.join(answers, 'pic_reply_list.-1.json'), {'state': 1, 'list': [{'id': '501'}]})
+        write(os.path.join(answers, 'pic_reply_list.9.json'), {'state': 1, 'list': [{'id': '410'}]})
+        write(os.path.join(answers, 'pic_reply_list.505.-1.json'), {'state': 1, 'list': [{'id': '505'}]})
         write(os.path.join(root, 'secret.json'), {'state': 1, 'result': 'outside'})
         write(os.path.join(root, 'static', 'books', 'part.zip'), bytes(range(100)))
         cls.server = ThreadingHTTPServer(('127.0.0.1', 0), sample_server.make_handler(root, '2.0', True))
@@ -78,6 +82,15 @@ class SampleServerTest(unittest.TestCase):
             ({'action': 'ask_list', 'start': 20}, {'state': 1, 'result': '', 'list': []}),
             ({'action': 'ask_list'}, {'state': 1, 'result': '', 'list': []}),
             ({'action': 'my_chat_list', 'first': 803}, {'state': 1, 'list': [{'id': '800'}]}),
+            # Keyed pages: a key with files of its own has its own pages (none past them) ...
+            ({'action': 'pic_reply_list', 'parent': '505', 'start': -1}, {'state': 1, 'list': [{'id': '505'}]}),
+            ({'action': 'pic_reply_list', 'parent': 505, 'start': '-1'}, {'state': 1, 'list': [{'id': '505'}]}),
+            ({'action': 'pic_reply_list', 'parent': '505', 'start': 9}, {'state': 1, 'result': '', 'list': []}),
+            # ... any other key, or none, the action's pages.
+            ({'action': 'pic_reply_list', 'parent': '502', 'start': -1}, {'state': 1, 'list': [{'id': '501'}]}),
+            ({'action': 'pic_reply_list', 'parent': '502', 'start': 9}, {'state': 1, 'list': [{'id': '410'}]}),
+            ({'action': 'pic_reply_list', 'start': -1}, {'state': 1, 'list': [{'id': '501'}]}),
+            ({'action': 'pic_reply_list', 'parent': '../505', 'start': -1}, {'state': 1, 'list': [{'id': '501'}]}),
         ]
         for body, expected in cases:
             with self.subTest(body=body):

@@ -619,6 +619,43 @@ private slots:
         QCOMPARE(rowTexts(list), sampleTexts("news_detail", "start", -1, 1));
     }
 
+    // A first page of pages by start that comes with an item of its own (a
+    // question with its answers) hands it to the head-item handler once its
+    // rows are in; a page that comes without one, and a load-more, hand nothing.
+    void aFirstPageWithAnItemOfItsOwn()
+    {
+        TestEnvironment env;
+        LKPagedListOf<LKPicReply, LKNewsDetail> list(
+            {{"text", [](const LKPicReply &r) { return QVariant(JsonValue::textForm(r.text)); }}}, nullptr);
+        list.setProbesReachability(false);
+        bool withItem = true;
+        list.setRequest([&withItem](const LKPagedList::Page &, auto done, auto) {
+            auto reply = std::make_shared<LKPicReply>();
+            reply->text = QStringLiteral("回复");
+            auto detail = std::make_shared<LKNewsDetail>();
+            detail->title = QStringLiteral("标题");
+            if (withItem)
+                done(LKList<LKPicReply>{reply}, detail);
+            else
+                done(LKList<LKPicReply>{reply});
+        });
+        QStringList handed;  // the item's title, or "-", with the rows held then
+        list.onHeadItem([&](const std::shared_ptr<LKNewsDetail> &d) {
+            handed << (d ? JsonValue::textForm(d->title) : QStringLiteral("-")) + QString::number(list.rows()->count());
+        });
+        list.headerRereshing();
+        QTRY_VERIFY(!list.isHeaderRefreshing());
+        QCOMPARE(handed, QStringList{"标题1"});
+        list.footerRereshing();
+        QTRY_VERIFY(!list.isFooterRefreshing());
+        QCOMPARE(handed, QStringList{"标题1"});
+        withItem = false;
+        list.headerRereshing();
+        QTRY_VERIFY(!list.isHeaderRefreshing());
+        QCOMPARE(handed, QStringList{"标题1"});
+        QCOMPARE(list.rows()->count(), 1);
+    }
+
     // The chat asks by the id of the oldest message shown and puts older
     // pages before; it has no footer and no probe.
     void pagesById()

@@ -187,6 +187,8 @@ private slots:
         const auto picture = loaded(loader, server->url("/photo.jpg"), within);
         QVERIFY(picture);
         QCOMPARE(picture->size(), size);
+        // Fitted or not, it tells its size as stored, turned.
+        QCOMPARE(PictureLoader::fullSize(*picture), orientation >= 5 ? QSize(20, 40) : QSize(40, 20));
         const QColor topLeft = picture->pixelColor(1, 1);
         QVERIFY2(redTopLeft ? reddish(topLeft) : bluish(topLeft), qPrintable(topLeft.name()));
     }
@@ -210,6 +212,14 @@ private slots:
         const auto picture = loaded(loader, server->url("/p.png"), within);
         QVERIFY(picture);
         QCOMPARE(picture->size(), size);
+        QCOMPARE(PictureLoader::fullSize(*picture), QSize(200, 100));
+        // Read again from memory and from the disk cache: the same.
+        QCOMPARE(PictureLoader::fullSize(*loaded(loader, server->url("/p.png"), within)), QSize(200, 100));
+        PictureLoader fromDisk(folder);
+        const auto again = loaded(fromDisk, server->url("/p.png"), within);
+        QVERIFY(again);
+        QCOMPARE(again->size(), size);
+        QCOMPARE(PictureLoader::fullSize(*again), QSize(200, 100));
     }
 
     // A failure hands over a null picture and keeps nothing: the next load asks again.

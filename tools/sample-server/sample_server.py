@@ -12,8 +12,10 @@ first line on standard error names both.
   (see sample/README.md): for the actions that answers/index.json names under
   "pagedBy", the member named there picks the page file "<action>.<value>.json",
   without one the plain "<action>.json", and a page past the last one gets the
-  "otherwise" answer; any other action
-  gets "<action>.json". An action without a file, or a body that is not a JSON
+  "otherwise" answer; an action also named under "keyedBy" has pages of their
+  own for the values of that member that have files
+  "<action>.<key>.<value>.json"; any other action gets
+  "<action>.json". An action without a file, or a body that is not a JSON
   object with a text "action", gets {"state": 0, "result": "..."}. A chunked
   body gets 411, a Content-Length that is not a number 400, a body over
   MAX_BODY bytes 413 (each closing the connection).
@@ -88,6 +90,15 @@ class Answers:
         except OSError:
             return None
 
+    def _has_pages(self, prefix):
+        """Whether some page file "<prefix>.<value>.json" exists."""
+        try:
+            names = os.listdir(self.dir)
+        except OSError:
+            return False
+        return any(n.startswith(prefix + '.') and n.endswith('.json') and
+                   PAGE.match(n[len(prefix) + 1:-len('.json')]) for n in names)
+
     def answer(self, body):
         """The answer bytes for a request body (bytes)."""
         try:
@@ -104,8 +115,14 @@ class Answers:
         paged_by = index.get('pagedBy', {})
         if action in paged_by:
             value = text_form(request.get(paged_by[action]))
+            prefix = action
+            keyed_by = index.get('keyedBy', {})
+            if action in keyed_by:
+                key = text_form(request.get(keyed_by[action]))
+                if key is not None and PAGE.match(key) and self._has_pages(action + '.' + key):
+                    prefix = action + '.' + key
             if value is not None and PAGE.match(value):
-                page = self._read('%s.%s.json' % (action, value))
+                page = self._read('%s.%s.json' % (prefix, value))
                 if page is not None:
                     return page
             # No page of its own: the action's plain answer, else the empty page.

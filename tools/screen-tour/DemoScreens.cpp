@@ -3,7 +3,6 @@
 #include "ImagePickerControllers.h"
 #include "OverlayMenuDemo.h"
 #include "PhotoBrowser.h"
-#include "PostRepliesDemo.h"
 #include "QuestionPickerDemo.h"
 #include "RowsDemo.h"
 #include "ScreenImagePicker.h"
@@ -47,7 +46,6 @@ void registerDemonstrationScreens(const TourContext &context)
                          QUrl(base + QStringLiteral("pic%1_min.jpg").arg(i))});
         return new PhotoBrowser(list, 2);
     });
-    board.registerScreen<PostRepliesDemoViewController>("Kwendalor/Tour");
     // The question list with its grade and subject picker up (its view is the list's own).
     board.registerFactory(QStringLiteral("LKgradesubjectView"), [] { return new QuestionPickerDemoViewController; });
 }

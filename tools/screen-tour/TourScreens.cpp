@@ -6,9 +6,12 @@
 #include "ImagePickerControllers.h"
 #include "LKNewsDetailTableViewController.h"
 #include "LKModels.h"
+#include "LKAskDiscussListTableViewController.h"
 #include "LKJiaoLiuTableViewController.h"
 #include "LKPicPostViewController.h"
+#include "LKPostAskViewController.h"
 #include "LKThirdTableViewController.h"
+#include "LKWendaDetailTableViewController.h"
 #include "LKResetUserNameViewController.h"
 #include "LKWebView.h"
 #include "LKFourthTableViewController.h"
@@ -17,6 +20,7 @@
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "LKTuShuoTableViewController.h"
+#include "LKTushuoDetailTableViewController.h"
 #include "PageAppViewController.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
@@ -65,17 +69,6 @@ QString storeLookupLists(TourContext &context)
     return {};
 }
 
-// The sample pupil of the sign-in answer signed in, its addresses on the tour's server.
-QString signInSamplePupil(TourContext &context)
-{
-    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/user_login.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("no sample sign-in answer: ") + file.fileName();
-    const QByteArray text = file.readAll().replace("http://127.0.0.1:8321", context.serverBase.toUtf8());
-    LKUtileClass::saveUserInformationWithUserDic(QJsonDocument::fromJson(text).object().value(QStringLiteral("user")).toObject());
-    return {};
-}
-
 // A pupil's page is ready once its answer is in and its avatar has arrived.
 bool userPageReady(ViewController *vc)
 {
@@ -87,6 +80,28 @@ bool userPageReady(ViewController *vc)
 void pushedAsAPage(ViewController *vc, TourContext &)
 {
     vc->setHidesBottomBarWhenPushed(true);
+}
+
+// A question detail is ready once its answers and the sizes of its pictures are in.
+bool questionDetailReady(ViewController *vc)
+{
+    auto *detail = qobject_cast<LKWendaDetailTableViewController *>(vc);
+    return detail && detail->askReplyList()->count() > 0 && !detail->list()->isHeaderRefreshing()
+        && !detail->pictureSizes()->isFetching();
+}
+
+// A post's detail is ready once the post and its replies are in.
+bool postDetailReady(ViewController *vc)
+{
+    auto *detail = qobject_cast<LKTushuoDetailTableViewController *>(vc);
+    return detail && detail->mypic() && detail->replys()->count() > 0 && !detail->list()->isHeaderRefreshing();
+}
+
+// A discussion is ready once its bubbles are in.
+bool discussionReady(ViewController *vc)
+{
+    auto *discussion = qobject_cast<LKAskDiscussListTableViewController *>(vc);
+    return discussion && discussion->chatmodel()->count() > 0 && !discussion->list()->isHeaderRefreshing();
 }
 
 // A paged screen ("list") whose first page of rows is in.
@@ -251,6 +266,40 @@ QList<TourScreen> tourScreens()
             auto *circle = qobject_cast<LKThirdTableViewController *>(vc);
             return circle && !circle->singleCell()->isTimerRunning();
         }),
+        // A post of another pupil as the header of its replies, the bar in
+        // reply-to-reply mode aimed at a reply's author.
+        TourScreen(QStringLiteral("LKTushuoDetailTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("picid"), QStringLiteral("501")}})
+            .configuredBy([](ViewController *vc, TourContext &) {
+                qobject_cast<LKTushuoDetailTableViewController *>(vc)->mode()->replyTo(
+                    {QStringLiteral("雨后彩虹"), QStringLiteral("1002"), QStringLiteral("406")});
+            })
+            .readyWhen(postDetailReady),
+        // A question of another pupil (the lookup lists' pupil signed in): the
+        // adopted answer's mark, an answer with a picture, the reply bar.
+        TourScreen(QStringLiteral("LKWendaDetailTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("askid"), QStringLiteral("102")}})
+            .readyWhen(questionDetailReady),
+        // The discussion under an answer, open to its asker (the reply bar offered).
+        TourScreen(QStringLiteral("LKAskDiscussListTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("replyid"), QStringLiteral("1202")}, {QStringLiteral("showtext"), true}})
+            .readyWhen(discussionReady),
+        // The question composer with a picture picked, the chips shown and a reward of 3.
+        TourScreen(QStringLiteral("LKPostAskViewController"))
+            .preparedBy(storeLookupLists)
+            .configuredBy([](ViewController *vc, TourContext &context) {
+                auto *composer = qobject_cast<LKPostAskViewController *>(vc);
+                composer->didFinishPickingImage(
+                    QImage(context.sourceDir.filePath(QStringLiteral("sample/static/pic3.jpg"))));
+                composer->choosegradeAndSubject();
+                composer->didSelectItemAtIndexPath(0, 2);
+                composer->didSelectItemAtIndexPath(1, 1);
+                composer->stepperNumberAddOrrRelease(1);
+                composer->stepperNumberAddOrrRelease(1);
+            }),
         // Rows of mixed kinds and the swipe-to-delete row: the question cells name grades and subjects.
         TourScreen(QStringLiteral("RowsDemo")).preparedBy(storeLookupLists),
 
@@ -259,13 +308,13 @@ QList<TourScreen> tourScreens()
         // button, a friend's with the chat button (a question without a picture).
         TourScreen(QStringLiteral("LKFourthTableViewController"))
             .named(QStringLiteral("LKFourthTableViewController-signedIn"))
-            .preparedBy(signInSamplePupil)
+            .preparedBy(signIn)
             .finishedBy(LKUtileClass::clearLogin),
         TourScreen(QStringLiteral("LKFourthTableViewController"))
             .named(QStringLiteral("LKFourthTableViewController-page"))
             .withProperties({{QStringLiteral("userid"), QStringLiteral("1002")}})
             .pushed()
-            .preparedBy(signInSamplePupil)
+            .preparedBy(signIn)
             .configuredBy(pushedAsAPage)
             .readyWhen(userPageReady)
             .finishedBy(LKUtileClass::clearLogin),
@@ -273,7 +322,7 @@ QList<TourScreen> tourScreens()
             .named(QStringLiteral("LKFourthTableViewController-friend"))
             .withProperties({{QStringLiteral("userid"), QStringLiteral("1003")}})
             .pushed()
-            .preparedBy(signInSamplePupil)
+            .preparedBy(signIn)
             .configuredBy(pushedAsAPage)
             .readyWhen(userPageReady)
             .finishedBy(LKUtileClass::clearLogin),

@@ -1,6 +1,9 @@
 #include "CommunityQuestionsScreens.h"
 
 #include "CommunitySharedScreens.h"
+#include "LKAskDiscussListTableViewController.h"
+#include "LKPostAskViewController.h"
+#include "LKWendaDetailTableViewController.h"
 #include "LKWendaTableViewController.h"
 #include "ScreenLibrary.h"
 
@@ -15,7 +18,15 @@ const ScreenLibrary &library()
             .picture(QStringLiteral("dd1.png"), QStringLiteral("dd1.svg"))
             .picture(QStringLiteral("dd2.png"), QStringLiteral("dd2.svg"))
             .picture(QStringLiteral("icon_post.png"), QStringLiteral("icon_post.svg"))
+            .pictures({"icon_drop_up", "icon_drop_down", "img_ask_add"})
             .screen<LKWendaTableViewController>()
+            .screen<LKPostAskViewController>()
+            .screen<LKAskDiscussListTableViewController>()
+            .screen<LKWendaDetailTableViewController>()
+            .picture(QStringLiteral("icon_reply_adopt.png"), QStringLiteral("icon_reply_adopt.svg"))
+            // A tap on an answer opens its discussion.
+            .segue(QStringLiteral("LKWendaDetailTableViewController"), QStringLiteral("showAskDiscussList"),
+                   QStringLiteral("LKAskDiscussListTableViewController"))
             // The question list's segues: a row to the question's detail, the post button to the composer.
             .segue(QStringLiteral("LKWendaTableViewController"), QStringLiteral("showaskDetail"),
                    QStringLiteral("LKWendaDetailTableViewController"))

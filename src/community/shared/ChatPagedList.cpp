@@ -9,8 +9,27 @@ ChatPagedList::ChatPagedList(QObject *screen) : LKPagedList(screen), m_model(new
     setHeaderTexts({QStringLiteral("下拉加载更多"), QStringLiteral("松开开始加载"), QStringLiteral("正在加载数据...")});
 }
 
+void ChatPagedList::setReloadRequest(ReloadRequest request)
+{
+    m_reload = std::move(request);
+    // One pull-down that asks the first page again and again: no cursor, no
+    // footer, and no scroll to the end that a first page by id brings.
+    setPaging(StartPages);
+    setHasFooter(false);
+}
+
 void ChatPagedList::ask(const Page &page, quint64 ticket)
 {
+    if (m_reload) {
+        ReloadDone done = Dispatch::bound(this, [this, ticket](const Rebuild &rebuild) {
+            pageArrived(ticket, m_model->count(), [this, rebuild] {
+                if (rebuild)
+                    rebuild(m_model);
+            });
+        });
+        m_reload(std::move(done), Dispatch::bound(this, [this, ticket] { pageFailed(ticket); }));
+        return;
+    }
     if (!m_request) {
         pageFailed(ticket);
         return;

@@ -37,6 +37,17 @@
 // done and failed are already guarded (Dispatch::bound on this list). A
 // request that asks nothing (nobody signed in: the screen opens the sign-in
 // instead) calls failed(), which ends the header.
+//
+// A chat that is not paged (the answer discussion) reloads whole instead: every
+// pull-down asks the one request, and its answer hands over how to rebuild
+// every bubble; a failed one ends the header and changes nothing. The view is
+// not scrolled (the list stays where the pupil left it):
+//
+//   m_list->setReloadRequest([this](auto done, auto failed) {
+//       LKKDLAPI::askDiscussListWithreplyId(m_replyid, [done](const QJsonObject &answer) {
+//           done([answer](ChatModel *model) { model->populateRandomDataSource(); ... });
+//       }, failed);
+//   });
 class ChatPagedList : public LKPagedList
 {
     Q_OBJECT
@@ -48,6 +59,10 @@ public:
     using Done = std::function<void(const Chats &)>;
     using Failed = std::function<void()>;
     using Request = std::function<void(const Page &page, Done done, Failed failed)>;
+    // Whole reloads: what rebuilds every bubble from one answer.
+    using Rebuild = std::function<void(ChatModel *model)>;
+    using ReloadDone = std::function<void(const Rebuild &rebuild)>;
+    using ReloadRequest = std::function<void(ReloadDone done, Failed failed)>;
 
     explicit ChatPagedList(QObject *screen = nullptr);
 
@@ -55,6 +70,9 @@ public:
     ChatModel *chatmodel() const { return m_model; }
     // Without a request a pull-down ends at once, changing nothing.
     void setRequest(Request request) { m_request = std::move(request); }
+    // Whole reloads in place of older pages, from now on.
+    void setReloadRequest(ReloadRequest request);
+    bool reloadsWhole() const { return bool(m_reload); }
 
 protected:
     void ask(const Page &page, quint64 ticket) override;
@@ -64,4 +82,5 @@ protected:
 private:
     ChatModel *m_model;
     Request m_request;
+    ReloadRequest m_reload;
 };

@@ -44,35 +44,15 @@ Rectangle {
             spacing: 1
             Repeater {
                 model: section.entries
-                delegate: Rectangle {
+                delegate: GradeSubjectChip {
                     id: chip
                     required property var modelData
                     required property int index
                     objectName: "chip" + section.sectionIndex + "_" + index
                     width: section.width * 0.25 - 5
-                    height: 30
-                    color: chip.index === section.highlightedRow ? LKColor.systemDefaultColorFoil : "transparent"
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 2
-                        clip: true
-                        color: "transparent"
-                        border.width: 1
-                        border.color: "black"
-                        Text {
-                            anchors.centerIn: parent
-                            width: parent.width - 4
-                            horizontalAlignment: Text.AlignHCenter
-                            elide: Text.ElideRight
-                            text: chip.modelData.name !== undefined ? chip.modelData.name : ""
-                            color: "#666666"
-                            font.pixelSize: 14
-                        }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.picker.menu.choose(section.sectionIndex, chip.index)
-                    }
+                    name: chip.modelData.name !== undefined ? chip.modelData.name : ""
+                    highlighted: chip.index === section.highlightedRow
+                    onTapped: root.picker.menu.choose(section.sectionIndex, chip.index)
                 }
             }
         }
