@@ -248,7 +248,7 @@ void userDefaults(const QString &source, const QString &work)
         auto defaults = std::make_shared<UserDefaults>(path);
         Platform::setUserDefaults(defaults);
         const QJsonObject init =
-            QJsonDocument::fromJson(fileBytes(source + QStringLiteral("/sample/answers/app_init.json"))).object();
+            QJsonDocument::fromJson(fileBytes(source + QStringLiteral("/sample/answers/app_init.1001.json"))).object();
         LKUtileClass::saveAppInitWithInitDic(init);
         LKUtileClass::readMessageWithMessageid(QJsonValue(12));
         LKUtileClass::readMessageWithMessageid(QJsonValue("13"));

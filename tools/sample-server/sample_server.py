@@ -1,22 +1,26 @@
 #!/usr/bin/env python3
 """The sample server: answers the application's requests from the files in sample/.
 
-    sample_server.py [PORT] [--root DIR] [--host HOST] [--store-version TEXT] [--quiet]
+    sample_server.py [PORT] [--root DIR] [--host HOST] [--store-version TEXT] [--book-rate BYTES] [--quiet]
 
 Listens on 127.0.0.1:8321 by default.
 
 - POST (any path): the JSON body's "action" picks the answer in DIR/answers/
   (see sample/README.md): for the actions that answers/index.json names under
-  "pagedBy", the member named there picks the page file "<action>.<value>.json",
-  and a page past the last one gets the "otherwise" answer; any other action
-  gets "<action>.json". An action without a file, or a body that is not a JSON
+  "pagedBy", the member named there picks the page file "<action>.<value>.json";
+  without such a file (a page past the last one, a value without an answer of
+  its own) the action's "<action>.json" answers, else the "otherwise" answer;
+  any other action gets "<action>.json". An action without a file, or a body
+  that is not a JSON
   object with a text "action", gets {"state": 0, "result": "..."}. A chunked
   body gets 411, a Content-Length that is not a number 400, a body over
   MAX_BODY bytes 413 (each closing the connection).
 - GET/HEAD /static/<file>: the files of DIR/static (pictures, book packages,
   videos), with "Range: bytes=N-" and "bytes=N-M" answered 206 for resumed
   downloads (416 when N is past the end; a range whose end is before its
-  start is ignored: the whole file).
+  start is ignored: the whole file). Book packages (static/books/) are sent
+  at --book-rate bytes a second (default 24576; 0: at once), as a phone's
+  network would, so a download's progress can be watched.
 - GET /store/lookup: the store's version record, with the version given by
   --store-version (default 1.0.0, the application's own, so no update alert).
 - GET /download.html: the download page that shares link to.
@@ -28,6 +32,7 @@ import os
 import re
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 NAME = re.compile(r'^[A-Za-z0-9_]+$')
@@ -93,6 +98,10 @@ class Answers:
                 page = self._read('%s.%s.json' % (action, value))
                 if page is not None:
                     return page
+            # No page for that value: the action's own answer, else the "otherwise" one.
+            answer = self._read(action + '.json')
+            if answer is not None:
+                return answer
             return json.dumps(index.get('otherwise', {'state': 1, 'result': '', 'list': []}),
                               ensure_ascii=False).encode('utf-8')
         answer = self._read(action + '.json')
@@ -120,7 +129,11 @@ def parse_range(header, size):
     return start, min(end, size - 1)
 
 
-def make_handler(root, store_version, quiet):
+# A throttled body goes out in pieces of this many bytes.
+RATE_PIECE = 4096
+
+
+def make_handler(root, store_version, quiet, book_rate=0):
     answers = Answers(root)
     static_root = os.path.realpath(os.path.join(root, 'static'))
 
@@ -132,15 +145,22 @@ def make_handler(root, store_version, quiet):
             if not quiet:
                 sys.stderr.write('sample-server: %s\n' % (fmt % args))
 
-        def send_body(self, status, content_type, body, head=False, headers=()):
+        def send_body(self, status, content_type, body, head=False, headers=(), rate=0):
             self.send_response(status)
             self.send_header('Content-Type', content_type)
             self.send_header('Content-Length', str(len(body)))
             for name, value in headers:
                 self.send_header(name, value)
             self.end_headers()
-            if not head:
+            if head:
+                return
+            if rate <= 0:
                 self.wfile.write(body)
+                return
+            for offset in range(0, len(body), RATE_PIECE):
+                self.wfile.write(body[offset:offset + RATE_PIECE])
+                self.wfile.flush()
+                time.sleep(RATE_PIECE / rate)
 
         def do_POST(self):
             if 'chunked' in (self.headers.get('Transfer-Encoding') or '').lower():
@@ -210,10 +230,11 @@ def make_handler(root, store_version, quiet):
                 return
             size = os.path.getsize(full)
             content_type = mimetypes.guess_type(full)[0] or 'application/octet-stream'
+            rate = book_rate if relative.startswith('books/') else 0
             wanted = parse_range(self.headers.get('Range'), size)
             with open(full, 'rb') as f:
                 if wanted is None:
-                    self.send_body(200, content_type, f.read(), head, [('Accept-Ranges', 'bytes')])
+                    self.send_body(200, content_type, f.read(), head, [('Accept-Ranges', 'bytes')], rate)
                     return
                 start, end = wanted
                 if start >= size or end < start:
@@ -222,7 +243,8 @@ def make_handler(root, store_version, quiet):
                     return
                 f.seek(start)
                 self.send_body(206, content_type, f.read(end - start + 1), head,
-                               [('Accept-Ranges', 'bytes'), ('Content-Range', 'bytes %d-%d/%d' % (start, end, size))])
+                               [('Accept-Ranges', 'bytes'), ('Content-Range', 'bytes %d-%d/%d' % (start, end, size))],
+                               rate)
 
     return Handler
 
@@ -234,10 +256,13 @@ def main(argv=None):
     parser.add_argument('--host', default='127.0.0.1')
     parser.add_argument('--root', default=os.path.join(here, '..', '..', 'sample'))
     parser.add_argument('--store-version', default='1.0.0')
+    parser.add_argument('--book-rate', type=int, default=24576,
+                        help='bytes a second for book packages (0: no limit)')
     parser.add_argument('--quiet', action='store_true')
     args = parser.parse_args(argv)
     server = ThreadingHTTPServer((args.host, args.port),
-                                 make_handler(os.path.abspath(args.root), args.store_version, args.quiet))
+                                 make_handler(os.path.abspath(args.root), args.store_version, args.quiet,
+                                              args.book_rate))
     server.daemon_threads = True
     sys.stderr.write('sample-server: http://%s:%d/ serving %s\n' % (args.host, server.server_port,
                                                                    os.path.abspath(args.root)))
