@@ -451,6 +451,30 @@ private slots:
         h.server.release();
     }
 
+    // A download that fails reads "未下载" again, and a tap tries again.
+    void aFailedDownloadCanBeTappedAgain()
+    {
+        ScreenHarness h;
+        serveParts(h, {"2"});
+        const QJsonObject settings = TestEnvironment::testSettings();
+        const QByteArray package = BookPackageBuilder::standard("2", settings.value("fileNameSalt").toString(),
+                                                                settings.value("packagePassword").toString())
+                                       .package(h.env->dir.path() + "/work");
+        int served = 0;
+        h.server.onPath("/books/2.dd", [&served, package](const FixtureServer::Request &r) {
+            return served++ == 0 ? FixtureServer::text("gone", "text/plain", 404) : FixtureServer::file(r, package);
+        });
+        auto *screen = openParts(h);
+        QVERIFY(screen);
+        screen->didSelectRowAtIndex(0);
+        QTRY_COMPARE(served, 1);
+        QTRY_COMPARE(stateText(h, screen, 0), QStringLiteral("未下载"));
+        QVERIFY(!screen->canDeleteRowAtIndex(0));
+        screen->didSelectRowAtIndex(0);
+        QTRY_COMPARE(stateText(h, screen, 0), QStringLiteral("下载完成"));
+        QCOMPARE(served, 2);
+    }
+
     void deleteOnlyWhenComplete_data()
     {
         QTest::addColumn<QString>("before");
