@@ -446,8 +446,14 @@ private slots:
             QVERIFY(h.waitForView(reader));
             QCOMPARE(reader->pageCount(), 3);
         }
-        if (stall && taps == 1)
-            QCOMPARE(ScreenHarness::role(screen->partsModel(), 0, "progress").toDouble(), 3000.0 / package.size());
+        if (stall && taps == 1) {
+            // The bar shows the bytes on disk once their report has come in (a frame later).
+            auto bar = [&] {
+                frame(h);
+                return ScreenHarness::role(screen->partsModel(), 0, "progress").toDouble();
+            };
+            QTRY_COMPARE(bar(), 3000.0 / package.size());
+        }
         h.server.release();
     }
 
@@ -531,7 +537,7 @@ private slots:
         first->didSelectRowAtIndex(1);
         RVDownloadManager &manager = RVDownloadManager::sharedInstance();
         const QString url = urlOf(h, "10");
-        QTRY_VERIFY(manager.progress(url) > 0);
+        QTRY_COMPARE(manager.progress(url), 3000.0 / package.size());  // the answer stalls there
         h.pop();
 
         auto *again = openParts(h);
