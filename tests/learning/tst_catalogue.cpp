@@ -559,12 +559,14 @@ private slots:
     {
         ScreenHarness h;
         serveParts(h, {"2", "10", "101"});
-        servePackage(h, "/books/10.dd", "10", -1, 3 * 1024 * 1024);
+        servePackage(h, "/books/10.dd", "10", 1024 * 1024, 3 * 1024 * 1024);  // a first stretch, then the rest
         auto *screen = openParts(h);
         QVERIFY(screen);
         QSignalSpy changes(screen->partsModel(), &QAbstractItemModel::dataChanged);
         QSignalSpy resets(screen->partsModel(), &QAbstractItemModel::modelReset);
         screen->didSelectRowAtIndex(1);
+        QTRY_VERIFY(screen->rows()->at(1)->progress > 0);  // reported, no frame yet
+        h.server.release();
         QTRY_VERIFY_WITH_TIMEOUT(screen->rows()->at(1)->complete, 20000);  // its end reported, no frame yet
         QVERIFY(screen->hasPendingRefresh());
         QVERIFY2(screen->refreshStats().reports > 3, qPrintable(QString::number(screen->refreshStats().reports)));
