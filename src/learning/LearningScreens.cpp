@@ -2,6 +2,8 @@
 
 #include "AppScreens.h"
 #include "ContentViewController.h"
+#include "LKZuoWenDetailViewController.h"
+#include "LKZuoWenZhiDaoViewController.h"
 #include "PageAppViewController.h"
 #include "ScreenLibrary.h"
 
@@ -14,7 +16,12 @@ const ScreenLibrary &library()
                                          .buildsOn(registerAppQmlTypes)
                                          .screen<PageAppViewController>()
                                          .screen<ContentViewController>()
-                                         .view(QStringLiteral("LKMoviePlayerViewController"));
+                                         .view(QStringLiteral("LKMoviePlayerViewController"))
+                                         // The composition pages.
+                                         .pictures({"arrow_list_common_white_left"})
+                                         .picture(QStringLiteral("icon_arrow.png"), QStringLiteral("icon_arrow.svg"))
+                                         .screen<LKZuoWenDetailViewController>()
+                                         .screen<LKZuoWenZhiDaoViewController>();
     return lib;
 }
 }

@@ -3,6 +3,7 @@
 #include "BookStorage.h"
 #include "BookUnpacker.h"
 #include "ChatBubblesDemo.h"
+#include "CompositionWebPage.h"
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
@@ -55,6 +56,13 @@ QString storeLookupLists(TourContext &context)
         return QStringLiteral("no sample start-up answer: ") + file.fileName();
     LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
     return {};
+}
+
+// A composition page or guidance page is ready once its page has loaded.
+bool pageLoaded(ViewController *vc)
+{
+    auto *page = qobject_cast<CompositionWebPage *>(vc);
+    return page && page->isLoaded();
 }
 }
 
@@ -124,6 +132,14 @@ QList<TourScreen> tourScreens()
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
+
+        // A composition and a unit's writing guidance (its two links), once their pages have loaded.
+        TourScreen(QStringLiteral("LKZuoWenDetailViewController"))
+            .withProperties({{QStringLiteral("partid"), QStringLiteral("3111")}})
+            .readyWhen(pageLoaded),
+        TourScreen(QStringLiteral("LKZuoWenZhiDaoViewController"))
+            .withProperties({{QStringLiteral("unitid"), QStringLiteral("311")}})
+            .readyWhen(pageLoaded),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
