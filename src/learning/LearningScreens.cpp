@@ -2,6 +2,8 @@
 
 #include "AppScreens.h"
 #include "ContentViewController.h"
+#include "LKSearchListTableViewController.h"
+#include "LKSearchZWCollectionViewController.h"
 #include "LKZuoWenDetailViewController.h"
 #include "LKZuoWenZhiDaoViewController.h"
 #include "PageAppViewController.h"
@@ -17,11 +19,15 @@ const ScreenLibrary &library()
                                          .screen<PageAppViewController>()
                                          .screen<ContentViewController>()
                                          .view(QStringLiteral("LKMoviePlayerViewController"))
-                                         // The composition pages.
+                                         // The composition pages and the composition search.
                                          .pictures({"arrow_list_common_white_left"})
                                          .picture(QStringLiteral("icon_arrow.png"), QStringLiteral("icon_arrow.svg"))
                                          .screen<LKZuoWenDetailViewController>()
-                                         .screen<LKZuoWenZhiDaoViewController>();
+                                         .screen<LKZuoWenZhiDaoViewController>()
+                                         .screen<LKSearchZWCollectionViewController>()
+                                         .screen<LKSearchListTableViewController>()
+                                         .segue(QStringLiteral("LKSecondViewController"), QStringLiteral("showSearchZW"),
+                                                QStringLiteral("LKSearchZWCollectionViewController"));
     return lib;
 }
 }

@@ -8,9 +8,13 @@
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
 #include "LKPicPostViewController.h"
+#include "LKSearchListTableViewController.h"
+#include "LKSearchZWCollectionViewController.h"
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
+#include "Platform.h"
+#include "UserDefaults.h"
 #include "WebViewDemo.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
@@ -55,6 +59,19 @@ QString storeLookupLists(TourContext &context)
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("no sample start-up answer: ") + file.fileName();
     LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
+    return {};
+}
+
+// The sample composition lookup lists (topics and genres) stored, as the
+// search home's "article_search_init" answer stores them.
+QString storeCompositionLookups(TourContext &context)
+{
+    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/article_search_init.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no sample composition lookups: ") + file.fileName();
+    const QJsonObject answer = QJsonDocument::fromJson(file.readAll()).object();
+    Platform::userDefaults().setValue(QStringLiteral("article_topics"), answer.value(QStringLiteral("topic_class")));
+    Platform::userDefaults().setValue(QStringLiteral("article_types"), answer.value(QStringLiteral("type_class")));
     return {};
 }
 
@@ -140,6 +157,19 @@ QList<TourScreen> tourScreens()
         TourScreen(QStringLiteral("LKZuoWenZhiDaoViewController"))
             .withProperties({{QStringLiteral("unitid"), QStringLiteral("311")}})
             .readyWhen(pageLoaded),
+        // The composition search with its tag cloud and grids, once the lists have come.
+        TourScreen(QStringLiteral("LKSearchZWCollectionViewController")).readyWhen([](ViewController *vc) {
+            auto *search = qobject_cast<LKSearchZWCollectionViewController *>(vc);
+            return search && search->keywordCell()->btnView();
+        }),
+        // The compositions found for a keyword, their topics and genres named.
+        TourScreen(QStringLiteral("LKSearchListTableViewController"))
+            .preparedBy(storeCompositionLookups)
+            .withProperties({{QStringLiteral("keyword"), QStringLiteral("我的")}})
+            .readyWhen([](ViewController *vc) {
+                auto *results = qobject_cast<LKSearchListTableViewController *>(vc);
+                return results && !results->searches().isEmpty();
+            }),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),
