@@ -3,9 +3,11 @@
 #include "LKNavigationController.h"
 #include "QmlUi.h"
 #include "LKTabBarController.h"
+#include "ScreenLibrary.h"
 #include "ShellScreens.h"
 #include "Storyboard.h"
-#include "UIImage.h"
+
+void qml_register_types_Kwendalor_App();
 
 namespace {
 // The tab roots' titles, in tab order.
@@ -19,32 +21,30 @@ const QStringList &tabTitles()
 // The tab shown first: the Courses tab, whose loading makes the start-up requests.
 constexpr int kInitialTab = 1;
 
-void registerImages()
+// The shell's QML module with its pictures and the views of its containers.
+const ScreenLibrary &library()
 {
-    const QString dir = QStringLiteral("qrc:/Kwendalor/App/images/");
-    const char *const files[] = {"tab_home", "tab_course", "tab_exchange", "tab_news", "tab_me"};
-    for (int i = 0; i < 5; ++i) {
-        const QString file = QString::fromLatin1(files[i]);
-        // "<title>2" is the normal picture, "<title>" the selected one.
-        UIImage::registerImage(tabTitles().at(i) + QStringLiteral("2"), QUrl(dir + file + QStringLiteral(".svg")));
-        UIImage::registerImage(tabTitles().at(i), QUrl(dir + file + QStringLiteral("_selected.svg")));
-    }
-    UIImage::registerImage(QStringLiteral("icon_share"), QUrl(dir + QStringLiteral("icon_share.svg")));
-    UIImage::registerImage(QStringLiteral("back_arrow"), QUrl(dir + QStringLiteral("back_arrow.svg")));
-    UIImage::registerImage(QStringLiteral("图标定稿-01"), QUrl(dir + QStringLiteral("app_icon.svg")));
+    static const ScreenLibrary lib = [] {
+        ScreenLibrary l(ScreenViews::kAppModule, qml_register_types_Kwendalor_App);
+        l.buildsOn(QmlUi::registerQmlTypes);
+        const char *const files[] = {"tab_home", "tab_course", "tab_exchange", "tab_news", "tab_me"};
+        for (int i = 0; i < 5; ++i) {
+            const QString file = QString::fromLatin1(files[i]);
+            // "<title>2" is the normal picture, "<title>" the selected one.
+            l.picture(tabTitles().at(i) + QStringLiteral("2"), file + QStringLiteral(".svg"));
+            l.picture(tabTitles().at(i), file + QStringLiteral("_selected.svg"));
+        }
+        l.pictures({"icon_share", "back_arrow"}).picture(QStringLiteral("图标定稿-01"), QStringLiteral("app_icon.svg"));
+        l.view(QStringLiteral("LKNavigationController")).view(QStringLiteral("LKTabBarController"));
+        return l;
+    }();
+    return lib;
 }
 }
-
-void qml_register_types_Kwendalor_App();
 
 void registerAppQmlTypes()
 {
-    static const bool done = [] {
-        QmlUi::registerQmlTypes();
-        qml_register_types_Kwendalor_App();
-        return true;
-    }();
-    Q_UNUSED(done);
+    library().registerQmlTypes();
 }
 
 const QStringList &tabRootIdentifiers()
@@ -63,11 +63,7 @@ void registerAppScreens()
 {
     Storyboard &main = Storyboard::main();
     const char *module = ScreenViews::kAppModule;
-    registerAppQmlTypes();
-    registerImages();
-
-    ScreenViews::registerView(QStringLiteral("LKNavigationController"), QString::fromLatin1(module));
-    ScreenViews::registerView(QStringLiteral("LKTabBarController"), QString::fromLatin1(module));
+    library().registerScreens();
 
     // The tab bar with one navigation controller per tab.
     main.registerFactory(QStringLiteral("LKTabBarController"), [] {

@@ -5,6 +5,7 @@
 #include "LKMoviePlayerViewController.h"
 #include "LKSqlParserPages.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "PageCommandEngine.h"
 #include "PageMediaPlayers.h"
 #include "Platform.h"
@@ -20,7 +21,6 @@ DefaultPlayers &defaults()
     static DefaultPlayers d;
     return d;
 }
-const QString kPageContent = QStringLiteral("pageContent");
 }
 
 void ContentViewController::setDefaultPlayers(std::shared_ptr<PageSoundLoader> sounds,
@@ -61,7 +61,7 @@ void ContentViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     createSubViews();
-    observeWhileOnScreen(kPageContent, [this](const QVariant &object) { zhixingzl(object.toString()); });
+    observeWhileOnScreen(Notifications::pageContent, [this](const QVariant &object) { zhixingzl(object.toString()); });
 }
 
 void ContentViewController::createSubViews()
@@ -125,6 +125,6 @@ bool ContentViewController::tapAt(double x, double y)
 
 void ContentViewController::stopPage()
 {
-    NotificationCenter::defaultCenter().removeObserver(this, kPageContent);
+    NotificationCenter::defaultCenter().removeObserver(this, Notifications::pageContent);
     m_engine.reset();  // the queue goes and the sound stops with it
 }

@@ -6,16 +6,13 @@
 #include "LKSqlParserPages.h"
 #include "Log.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "PageCommandEngine.h"
 #include "Platform.h"
 #include "Ui.h"
 #include "Window.h"
 
 #include <QRegularExpression>
-
-namespace {
-const QString kPageController = QStringLiteral("pageController");
-}
 
 PageAppViewController::PageAppViewController(QObject *parent) : ViewController(parent)
 {
@@ -39,7 +36,7 @@ void PageAppViewController::viewDidLoad()
     }
     createContentPages();
     setViewController(viewControllerAtIndex(0), 0);
-    observeWhileOnScreen(kPageController, [this](const QVariant &object) { zhilingZhixing(object.toString()); });
+    observeWhileOnScreen(Notifications::pageController, [this](const QVariant &object) { zhilingZhixing(object.toString()); });
 }
 
 void PageAppViewController::viewDidAppear(bool animated)

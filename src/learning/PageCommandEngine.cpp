@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Log.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "Platform.h"
 
 #include <QFile>
@@ -237,7 +238,7 @@ double PageScript::decimalValue(QStringView text)
 
 QString PageScript::notificationFor(const QString &script)
 {
-    return script.startsWith(kJump) ? QStringLiteral("pageController") : QStringLiteral("pageContent");
+    return script.startsWith(kJump) ? Notifications::pageController : Notifications::pageContent;
 }
 
 void PageScript::postTapped(const QString &script)

@@ -30,6 +30,30 @@ bool isMainThread();
 //       Dispatch::bound(this, [this](const LKList<LKAsk> &asks) { m_asks = asks; ... }),
 //       Dispatch::bound(this, [this] { endRefreshing(); }));
 //   alert->setHandler(Dispatch::bound(this, [this](int index) { ... }));
+//
+// Which guard a completion takes (the one idiom for every screen):
+//  - Dispatch::bound(this, ...) whenever the completion only serves its
+//    screen: the screen's own state, its list, its buttons, opening another
+//    screen from it. Gone screen, nothing runs. This is the default; a paged
+//    list's done and failed are bound already.
+//  - A plain QPointer check inside the completion only for a part that must
+//    run even when the screen has gone, and then only for that part: what the
+//    pupil is told about an action that outlives its screen (the composer's
+//    "发布成功！" / "发帖失败！！" in the status-bar message view, shown
+//    whether or not the composer is still open). Everything after the check
+//    that touches the screen goes through the pointer:
+//
+//     QPointer<LKPicPostViewController> self(this);
+//     LKKDLAPI::picPostWithParent(parent, text, pictures, [self](const auto &answer) {
+//         StatusBarMessageView::shared()->showSuccess(...);  // always told
+//         if (!self)
+//             return;                                           // the screen's part
+//         self->setSending(false);
+//     });
+//
+//    Such a completion runs on the main thread only (the server client's
+//    completions do); from another thread, use bound for the screen's part.
+//  - Never a raw `this` in a completion that can run after the screen is gone.
 template <class F>
 auto bound(QObject *context, F fn)
 {

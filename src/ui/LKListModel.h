@@ -30,14 +30,14 @@
 //       {"text", [](const LKAsk &a) { return JsonValue::textForm(a.text); }},
 //       {"time", [](const LKAsk &a) { return a.time; }},
 //   };
-//   m_asks = new LKListModelOf<LKAsk>(askRoles, &LKWendaTableViewCell::heightOfRowWithAsk, this);
+//   m_asks = new LKListModelOf<LKAsk>(askRoles, &LKJiaoliuTableViewCell1::heightOfRowWithAsk, this);
 //   m_asks->setRows(page);          // first page
 //   m_asks->appendRows(nextPage);   // further page
 //   ask->adopt = replyid; m_asks->rowChanged(ask);
 //
 //   // the view
 //   ListView { model: root.controller.asks
-//              delegate: AskCell { required property string text; required property real rowHeight
+//              delegate: LKJiaoliuTableViewCell1View { required property string text; required property real rowHeight
 //                                  height: rowHeight } }
 //
 // Tests read a role by name: LKListModel::roleValue(model, 0, "text").

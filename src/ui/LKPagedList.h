@@ -49,7 +49,7 @@
 // A screen (the question list):
 //
 //   // in the constructor
-//   m_list = new LKPagedListOf<LKAsk>(askRoles, &LKWendaTableViewCell::heightOfRowWithAsk, this);
+//   m_list = new LKPagedListOf<LKAsk>(LKJiaoliuTableViewCell1::roles(), &LKJiaoliuTableViewCell1::heightOfRowWithAsk, this);
 //   m_list->setHeaderTexts({"下拉可以刷新", "松开开始刷新", "正在刷新数据中..."});
 //   m_list->setFooterTexts({"上拉可以加载", "松开开始加载", "正在加载数据中。。。"});
 //   m_list->setRequest([this](const LKPagedList::Page &page, auto done, auto failed) {
@@ -60,7 +60,7 @@
 //
 //   // its view
 //   PagedList { anchors.fill: parent; list: root.controller.list
-//               delegate: AskCell { required property string text; ... } }
+//               delegate: LKJiaoliuTableViewCell1View { required property string message; ... } }
 //
 // A head-item screen (a news article and its replies):
 //

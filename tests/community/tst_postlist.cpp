@@ -1,8 +1,11 @@
 // One category's picture posts in the real offscreen window (ScreenHarness)
-// against the sample answers: its pages (0, 10, the empty 20), what it asks,
-// failed pages, its rows and their heights, and where rows, the reply
-// button ("replyPicNoti"), avatars and the compose button lead.
+// against the sample answers: its paged list ("pic_list" with the category,
+// through the paged-list convention check), the signed-in pupil's requests,
+// its rows and their heights, and where rows, the reply button
+// ("replyPicNoti"), avatars and the compose button lead.
+#include "PagedListCheck.h"
 #include "ScreenHarness.h"
+#include "StandInScreen.h"
 
 #include "AllScreens.h"
 #include "JsonValue.h"
@@ -11,8 +14,8 @@
 #include "LKUtileClass.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "PhotoBrowser.h"
-#include "ShellScreens.h"
 #include "Storyboard.h"
 
 #include <QJsonArray>
@@ -22,19 +25,6 @@
 
 namespace {
 const QString kList = QStringLiteral("LKTuShuoTableViewController");
-
-// Screens the list opens, standing in with their key properties.
-class KeyedScreen : public LKTabPlaceholderViewController
-{
-    Q_OBJECT
-    Q_PROPERTY(QString picid MEMBER picid)
-    Q_PROPERTY(QString userid MEMBER userid)
-    Q_PROPERTY(uint parentid MEMBER parentid)
-public:
-    explicit KeyedScreen(const QString &name) : LKTabPlaceholderViewController(name), name(name) {}
-    QString name, picid, userid;
-    uint parentid = 0;
-};
 
 QStringList sampleIds(int start)
 {
@@ -46,35 +36,9 @@ QStringList sampleIds(int start)
     return out;
 }
 
-QStringList rowIds(LKPagedList *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->model()->count(); ++i)
-        out << ScreenHarness::role(list->model(), i, "picid").toString();
-    return out;
-}
-
 bool settled(LKPagedList *list)
 {
-    return QTest::qWaitFor([list] { return !list->isHeaderRefreshing() && !list->isFooterRefreshing(); });
-}
-
-// The first visible item named name under item, through the item tree.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-KeyedScreen *top(ScreenHarness &h)
-{
-    return qobject_cast<KeyedScreen *>(h.navigation()->topViewController());
+    return ScreenHarness::settled(list);
 }
 }
 
@@ -94,18 +58,34 @@ private slots:
     void initTestCase()
     {
         registerAllScreens();
-        for (const QString name : {"LKTushuoDetailTableViewController", "LKFourthTableViewController", "LKPicPostViewController"})
-            Storyboard::main().registerFactory(name, [name] { return new KeyedScreen(name); });
+        for (const char *name : {"LKTushuoDetailTableViewController", "LKFourthTableViewController", "LKPicPostViewController"})
+            ScreenHarness::standIn(QString::fromLatin1(name));
         ScreenHarness::failOnQmlWarnings();
     }
 
-    void pages_data()
+    // The list follows the paged-list convention with "pic_list", asking for its category.
+    void pagedList_data() { PagedListCheck::addCases(); }
+    void pagedList()
+    {
+        PagedListCheck::run({.identifier = kList,
+                             .properties = {{"parentid", 3}, {"title", "学习"}},
+                             .action = "pic_list",
+                             .members = {{"parent", 3}},
+                             .rowRole = "picid",
+                             .header = {"下拉加载更多", "松开开始加载", "正在加载数据..."},
+                             .footer = {"上拉可以加载", "松开开始加载", "正在加载数据中。。。"}});
+    }
+
+    // Its own: the title its opener set, the signed-in pupil's id in every
+    // request, and rows as high as the post cell says (none for a post
+    // without pictures).
+    void rows_data()
     {
         QTest::addColumn<bool>("signedIn");
         QTest::newRow("signed out") << false;
         QTest::newRow("signed in: with the author") << true;
     }
-    void pages()
+    void rows()
     {
         QFETCH(bool, signedIn);
         ScreenHarness h;
@@ -115,35 +95,12 @@ private slots:
         QVERIFY(screen);
         LKPagedList *list = screen->list();
         QCOMPARE(screen->title(), QStringLiteral("学习"));
-        QCOMPARE(list->headerRefreshingText(), QStringLiteral("正在加载数据..."));
-        QCOMPARE(rowIds(list), sampleIds(0));
-        QCOMPARE(screen->pics().size(), 10);
-
         list->footerRereshing();
         QVERIFY(settled(list));
-        QCOMPARE(rowIds(list), sampleIds(0) + sampleIds(10));
         QCOMPARE(screen->start(), 10);
-
-        // The third page is empty: "no more" for a second, `start` stays at 20.
-        list->footerRereshing();
-        QTRY_COMPARE(list->footerRefreshingText(), QStringLiteral("抱歉！已经没有更多了..."));
-        h.env->clock->advance(1000);
-        QVERIFY(!list->isFooterRefreshing());
-        QCOMPARE(screen->start(), 20);
-        QCOMPARE(list->model()->count(), 20);
-
-        const auto requests = h.server.requestsFor("pic_list");
-        QCOMPARE(requests.size(), 3);
-        QStringList starts;
-        for (const FixtureServer::Request &r : requests) {
-            starts << JsonValue::textForm(r.json.value("start"));
-            QCOMPARE(r.json.value("length").toInt(), 10);
-            QCOMPARE(r.json.value("parent").toInt(), 3);
+        QCOMPARE(screen->pics().size(), 20);
+        for (const FixtureServer::Request &r : h.server.requestsFor("pic_list"))
             QCOMPARE(r.json.contains("author"), signedIn);
-        }
-        QCOMPARE(starts, (QStringList{"0", "10", "20"}));
-
-        // Rows are as high as the post cell says: none for a post without pictures.
         for (int row = 0; row < list->model()->count(); ++row) {
             const auto pic = screen->pics().at(row);
             QCOMPARE(ScreenHarness::role(list->model(), row, "rowHeight").toDouble(),
@@ -153,65 +110,28 @@ private slots:
         }
     }
 
-    // A failed or refused page ends its indicator and takes back the 10 a load-more added.
-    void failedPages_data()
-    {
-        QTest::addColumn<bool>("footer");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<int>("state");
-        QTest::newRow("pull-down, 500") << false << 500 << 1;
-        QTest::newRow("pull-down, refused") << false << 200 << 0;
-        QTest::newRow("load-more, 500") << true << 500 << 1;
-        QTest::newRow("load-more, refused") << true << 200 << 0;
-    }
-    void failedPages()
-    {
-        QFETCH(bool, footer);
-        QFETCH(int, status);
-        QFETCH(int, state);
-        ScreenHarness h;
-        auto *screen = open(h);
-        QVERIFY(screen);
-        LKPagedList *list = screen->list();
-        h.server.onAction("pic_list", FixtureServer::json({{"state", state}, {"result", "出错了"}, {"list", QJsonArray()}}, status));
-        if (footer)
-            list->footerRereshing();
-        else
-            list->headerRereshing();
-        QVERIFY(settled(list));
-        QCOMPARE(screen->start(), 0);
-        QCOMPARE(rowIds(list), sampleIds(0));
-        QVERIFY(h.alertMessages().isEmpty());
-        // The next load-more asks 10 again.
-        h.server.onAction("pic_list", [&h](const FixtureServer::Request &r) { return h.defaultReply(r); });
-        list->footerRereshing();
-        QVERIFY(settled(list));
-        QCOMPARE(JsonValue::textForm(h.server.requestsFor("pic_list").last().json.value("start")), QStringLiteral("10"));
-        QCOMPARE(list->model()->count(), 20);
-    }
-
     void rowsAndReplyButtonsOpenTheDetail()
     {
         ScreenHarness h;
         auto *screen = open(h);
         QVERIFY(screen);
         screen->didSelectRowAtIndex(2);
-        KeyedScreen *detail = top(h);
+        StandInScreen *detail = h.topStandIn();
         QVERIFY(detail);
-        QCOMPARE(detail->name, QStringLiteral("LKTushuoDetailTableViewController"));
-        QCOMPARE(detail->picid, sampleIds(0).at(2));
+        QCOMPARE(detail->identifier(), QStringLiteral("LKTushuoDetailTableViewController"));
+        QCOMPARE(detail->picid.toString(), sampleIds(0).at(2));
         QVERIFY(detail->hidesBottomBarWhenPushed());
         h.pop();
         QTRY_COMPARE(h.navigation()->topViewController(), screen);
 
         // The reply button of a row, while the list is in front.
-        NotificationCenter::defaultCenter().post(LKJiaoliuTableViewCell2::kReplyPicNoti,
+        NotificationCenter::defaultCenter().post(Notifications::replyPicNoti,
                                                  QVariant::fromValue(screen->pics().at(4)));
-        QVERIFY(top(h));
-        QCOMPARE(top(h)->picid, sampleIds(0).at(4));
+        QVERIFY(h.topStandIn());
+        QCOMPARE(h.topStandIn()->picid.toString(), sampleIds(0).at(4));
         // Not in front: another screen reacts, not this one.
         const int depth = h.navigation()->viewControllers().size();
-        NotificationCenter::defaultCenter().post(LKJiaoliuTableViewCell2::kReplyPicNoti,
+        NotificationCenter::defaultCenter().post(Notifications::replyPicNoti,
                                                  QVariant::fromValue(screen->pics().at(5)));
         QCOMPARE(h.navigation()->viewControllers().size(), depth);
         // Out of range: nothing.
@@ -227,12 +147,9 @@ private slots:
         auto *screen = open(h);
         QVERIFY(screen);
         h.render();
-        auto *button = findItem(screen->viewIfLoaded(), QStringLiteral("replyButton"));
-        QVERIFY(button);
-        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-        QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {}, centre.toPoint());
-        QTRY_VERIFY(top(h));
-        QCOMPARE(top(h)->name, QStringLiteral("LKTushuoDetailTableViewController"));
+        QVERIFY(h.click(QStringLiteral("replyButton"), screen->viewIfLoaded()));
+        QTRY_VERIFY(h.topStandIn());
+        QCOMPARE(h.topStandIn()->identifier(), QStringLiteral("LKTushuoDetailTableViewController"));
     }
 
     // A grid item opens the photo browser over that post's pictures, at the item tapped.
@@ -271,10 +188,10 @@ private slots:
         auto *screen = open(h);
         QVERIFY(screen);
         screen->touchedUserheaderImageWithUserid(QStringLiteral("1003"));
-        QVERIFY(top(h));
-        QCOMPARE(top(h)->name, QStringLiteral("LKFourthTableViewController"));
-        QCOMPARE(top(h)->userid, QStringLiteral("1003"));
-        QVERIFY(top(h)->hidesBottomBarWhenPushed());
+        QVERIFY(h.topStandIn());
+        QCOMPARE(h.topStandIn()->identifier(), QStringLiteral("LKFourthTableViewController"));
+        QCOMPARE(h.topStandIn()->userid.toString(), QStringLiteral("1003"));
+        QVERIFY(h.topStandIn()->hidesBottomBarWhenPushed());
     }
 
     void composeButtonSignedOutOpensTheLogin()
@@ -297,10 +214,10 @@ private slots:
         auto *screen = open(h, 3);
         QVERIFY(screen);
         screen->rightBarButtonItemClicked();
-        KeyedScreen *composer = top(h);
+        StandInScreen *composer = h.topStandIn();
         QVERIFY(composer);
-        QCOMPARE(composer->name, QStringLiteral("LKPicPostViewController"));
-        QCOMPARE(composer->parentid, 3u);
+        QCOMPARE(composer->identifier(), QStringLiteral("LKPicPostViewController"));
+        QCOMPARE(composer->parentid.toUInt(), 3u);
     }
 };
 

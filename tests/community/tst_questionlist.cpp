@@ -1,10 +1,13 @@
 // The question list against the sample answers over loopback HTTP and the
-// virtual clock, in the real offscreen window (ScreenHarness): the pages it
-// asks for (0, 10, 20 ..., the empty page, no network, failures), the grade
-// and subject picker's highlight and choice through a table of tap sequences,
-// the question cells' texts and heights, the screens it opens, the picker
-// and the exchange tab's entry as the pupil taps them.
+// virtual clock, in the real offscreen window (ScreenHarness): its paged list
+// ("ask_list" with the picker's grade and subject, through the paged-list
+// convention check), the grade and subject picker's highlight and choice
+// through a table of tap sequences, the question cells' texts and heights,
+// the screens it opens, the picker and the exchange tab's entry as the pupil
+// taps them.
+#include "PagedListCheck.h"
 #include "ScreenHarness.h"
+#include "StandInScreen.h"
 
 #include "AllScreens.h"
 #include "ExchangeEntryViewController.h"
@@ -18,7 +21,6 @@
 #include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "PhotoBrowser.h"
-#include "ShellScreens.h"
 #include "Storyboard.h"
 #include "TabBarController.h"
 
@@ -32,8 +34,6 @@
 
 namespace {
 const QString kList = QStringLiteral("LKWendaTableViewController");
-const QString kAnswered = QStringLiteral("正在加载数据中...");
-const QString kNoMore = QStringLiteral("抱歉！已经没有更多了...");
 
 // The start-up answer's lookup lists, as a launch stores them.
 void storeLookupLists()
@@ -56,14 +56,6 @@ QStringList sampleIds(int start)
     return out;
 }
 
-QStringList rowIds(LKWendaTableViewController *screen)
-{
-    QStringList out;
-    for (const auto &ask : screen->asklist()->rows())
-        out << JsonValue::textForm(ask->askid);
-    return out;
-}
-
 // "start" or "grade/subject" of every question page asked, in order.
 QStringList asked(const FixtureServer &server, const QString &what = QStringLiteral("start"))
 {
@@ -79,8 +71,7 @@ QStringList asked(const FixtureServer &server, const QString &what = QStringLite
 
 bool settled(LKWendaTableViewController *screen)
 {
-    LKPagedList *list = screen->list();
-    return QTest::qWaitFor([list] { return !list->isHeaderRefreshing() && !list->isFooterRefreshing(); });
+    return ScreenHarness::settled(screen->list());
 }
 
 // The question list pushed onto the tab in front (its tab bar kept), its first page in.
@@ -92,33 +83,10 @@ LKWendaTableViewController *openList(ScreenHarness &h)
     return screen;
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 // A click in the middle of the visible item of that name; false when there is none.
 bool click(ScreenHarness &h, const QString &name)
 {
-    // Positioners (the picker's Column and Flow) place their children when the
-    // window polishes, before its next frame: draw one first, so the item is
-    // where the pupil sees it and not where it was made.
-    h.render();
-    QQuickItem *item = findItem(h.quickWindow()->contentItem(), name);
-    if (!item) {
-        qWarning("no item %s", qPrintable(name));
-        return false;
-    }
-    QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    return true;
+    return h.click(name);
 }
 
 // Counts the notifications of one name while it lives.
@@ -142,22 +110,6 @@ LKAsk askFrom(const QJsonObject &dic)
 }
 }
 
-// A screen the question list opens, standing in for the one that is not built
-// here; it keeps the key property it was given.
-class OpenedScreen : public LKTabPlaceholderViewController
-{
-    Q_OBJECT
-    Q_PROPERTY(QString askid MEMBER askid)
-    Q_PROPERTY(QString userid MEMBER userid)
-public:
-    explicit OpenedScreen(const QString &identifier, const QString &title = {})
-        : LKTabPlaceholderViewController(title.isEmpty() ? identifier : title)
-    {
-        setObjectName(identifier);
-    }
-    QString askid, userid;
-};
-
 class TestQuestionList : public QObject
 {
     Q_OBJECT
@@ -166,133 +118,29 @@ private slots:
     void initTestCase()
     {
         registerAllScreens();
-        for (const char *id : {"LKWendaDetailTableViewController", "LKPostAskViewController"}) {
-            const QString identifier = QString::fromLatin1(id);
-            Storyboard::main().registerFactory(identifier, [identifier] { return new OpenedScreen(identifier); });
-        }
-        // The user page (also the "我的" tab's root).
-        Storyboard::main().registerFactory("LKFourthTableViewController",
-                                           [] { return new OpenedScreen("LKFourthTableViewController", "我的"); });
+        // The screens it opens, standing in for those not built here; the
+        // user page is also the "我的" tab's root.
+        ScreenHarness::standIn("LKWendaDetailTableViewController");
+        ScreenHarness::standIn("LKPostAskViewController");
+        ScreenHarness::standIn("LKFourthTableViewController", "我的");
         ScreenHarness::failOnQmlWarnings();
     }
     void init() { LKgradesubjectView::forgetSharedPicker(); }
     void cleanupTestCase() { LKgradesubjectView::forgetSharedPicker(); }
 
-    // The first page with a fresh picker, load-mores at 10, 20 (empty) and 30,
-    // then a pull-down from 0 again.
-    void pages()
+    // The list follows the paged-list convention with "ask_list", asking for
+    // the picker's grade and subject (a fresh picker: "0" and "0").
+    void pagedList_data() { PagedListCheck::addCases(); }
+    void pagedList()
     {
-        ScreenHarness h;
-        storeLookupLists();
-        auto *screen = h.push<LKWendaTableViewController>(kList, {}, false);
-        QVERIFY(screen);
-        QVERIFY(h.waitForView(screen));
-        LKPagedList *list = screen->list();
-        // Before any answer the footer has its own refreshing text.
-        QVERIFY(list->isHeaderRefreshing());
-        QCOMPARE(list->headerText(), QString("正在刷新数据中..."));
-        QCOMPARE(list->footerRefreshingText(), QString("正在加载数据中。。。"));
-        QCOMPARE(screen->titleButton()->title(), QString("全年级-全科目"));
-        QVERIFY(settled(screen));
-        const FixtureServer::Request first = h.server.requestsFor("ask_list").first();
-        QCOMPARE(first.json.value("start").toInt(), 0);
-        QCOMPARE(first.json.value("length").toInt(), 10);
-        QCOMPARE(first.json.value("grade"), QJsonValue("0"));
-        QCOMPARE(first.json.value("subject"), QJsonValue("0"));
-        QCOMPARE(rowIds(screen), sampleIds(0));
-        QCOMPARE(list->footerRefreshingText(), kAnswered);
-
-        screen->footerRereshing();
-        QVERIFY(settled(screen));
-        QCOMPARE(screen->start(), 10);
-        QCOMPARE(rowIds(screen), sampleIds(0) + sampleIds(10));
-        QCOMPARE(screen->asklist()->count(), 20);
-
-        // 20: the empty third page.
-        screen->footerRereshing();
-        QTRY_COMPARE(list->footerRefreshingText(), kNoMore);
-        QCOMPARE(list->footerText(), kNoMore);
-        h.env->clock->advance(1000);
-        QVERIFY(!list->isFooterRefreshing());
-        QCOMPARE(screen->start(), 20);
-        QCOMPARE(screen->asklist()->count(), 20);
-
-        // 30: empty again; its end waits for the clock once the page is in.
-        LogCapture log;
-        screen->footerRereshing();
-        QTRY_VERIFY(log.contains("askListWithStart==>success:"));
-        QVERIFY(list->isFooterRefreshing());
-        h.env->clock->advance(1000);
-        QVERIFY(settled(screen));
-        screen->headerRereshing();
-        QVERIFY(settled(screen));
-        QCOMPARE(asked(h.server), (QStringList{"0", "10", "20", "30", "0"}));
-        QCOMPARE(screen->start(), 0);
-        QCOMPARE(rowIds(screen), sampleIds(0));
-        QCOMPARE(list->footerRefreshingText(), kAnswered);
-    }
-
-    // Without network a pull-down ends a second later silently, a load-more
-    // alerts and ends a second later; rows and `start` stay.
-    void noNetwork_data()
-    {
-        QTest::addColumn<bool>("footer");
-        QTest::newRow("pull-down") << false;
-        QTest::newRow("load-more") << true;
-    }
-    void noNetwork()
-    {
-        QFETCH(bool, footer);
-        ScreenHarness h;
-        storeLookupLists();
-        auto *screen = openList(h);
-        QVERIFY(screen);
-        h.setReachable(false);
-        if (footer)
-            screen->footerRereshing();
-        else
-            screen->headerRereshing();
-        QCOMPARE(h.alertMessages(), footer ? QStringList{"网络不通，请检查网络"} : QStringList{});
-        h.env->clock->advance(999);
-        QVERIFY(screen->list()->isHeaderRefreshing() || screen->list()->isFooterRefreshing());
-        h.env->clock->advance(1);
-        QVERIFY(!screen->list()->isHeaderRefreshing() && !screen->list()->isFooterRefreshing());
-        QCOMPARE(asked(h.server), QStringList{"0"});
-        QCOMPARE(screen->start(), 0);
-        QCOMPARE(rowIds(screen), sampleIds(0));
-    }
-
-    // A failed or refused page ends its end without a message and leaves the
-    // rows; a failed load-more takes its 10 back.
-    void failedPages_data()
-    {
-        QTest::addColumn<bool>("footer");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<int>("state");
-        QTest::newRow("pull-down refused") << false << 200 << 0;
-        QTest::newRow("pull-down, server error") << false << 500 << 1;
-        QTest::newRow("load-more refused") << true << 200 << 0;
-        QTest::newRow("load-more, server error") << true << 502 << 1;
-    }
-    void failedPages()
-    {
-        QFETCH(bool, footer);
-        QFETCH(int, status);
-        QFETCH(int, state);
-        ScreenHarness h;
-        storeLookupLists();
-        auto *screen = openList(h);
-        QVERIFY(screen);
-        h.server.onAction("ask_list", FixtureServer::json({{"state", state}, {"result", "请稍后再试"}, {"list", QJsonArray()}}, status));
-        if (footer)
-            screen->footerRereshing();
-        else
-            screen->headerRereshing();
-        QVERIFY(settled(screen));
-        QCOMPARE(h.server.requestsFor("ask_list").size(), 2);
-        QCOMPARE(screen->start(), 0);
-        QCOMPARE(rowIds(screen), sampleIds(0));
-        QCOMPARE(h.alertMessages(), QStringList{});
+        PagedListCheck::run({.identifier = kList,
+                             .action = "ask_list",
+                             .members = {{"grade", "0"}, {"subject", "0"}},
+                             .rowRole = "message",
+                             .rowMember = "text",
+                             .header = {"下拉可以刷新", "松开开始刷新", "正在刷新数据中..."},
+                             .footer = {"上拉可以加载", "松开开始加载", "正在加载数据中。。。"},
+                             .prepare = [](ScreenHarness &) { storeLookupLists(); }});
     }
 
     // The picker: taps, then what the list asked for, its title, the
@@ -523,24 +371,24 @@ private slots:
         NavigationController *nav = h.navigation();
 
         screen->didSelectRowAtIndexPath(2);
-        auto *detail = qobject_cast<OpenedScreen *>(nav->topViewController());
+        auto *detail = h.topStandIn();
         QVERIFY(detail);
         QCOMPARE(detail->objectName(), QString("LKWendaDetailTableViewController"));
-        QCOMPARE(detail->askid, sampleIds(0).at(2));
+        QCOMPARE(detail->askid.toString(), sampleIds(0).at(2));
         nav->popViewControllerAnimated(false);
         QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
 
         screen->navigationItem()->rightBarButtonItems().first()->trigger();
-        auto *composer = qobject_cast<OpenedScreen *>(nav->topViewController());
+        auto *composer = h.topStandIn();
         QVERIFY(composer);
         QCOMPARE(composer->objectName(), QString("LKPostAskViewController"));
         nav->popViewControllerAnimated(false);
         QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
 
         screen->touchedUserheaderImageWithUserid("1002");
-        auto *page = qobject_cast<OpenedScreen *>(nav->topViewController());
+        auto *page = h.topStandIn();
         QVERIFY(page);
-        QCOMPARE(page->userid, QString("1002"));
+        QCOMPARE(page->userid.toString(), QString("1002"));
         QVERIFY(page->hidesBottomBarWhenPushed());
         nav->popViewControllerAnimated(false);
         QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
@@ -609,15 +457,15 @@ private slots:
         NavigationController *nav = h.navigation();
         const auto first = screen->asklist()->at(0);
         QVERIFY(click(h, "userImageView"));
-        auto *page = qobject_cast<OpenedScreen *>(nav->topViewController());
+        auto *page = h.topStandIn();
         QVERIFY(page);
-        QCOMPARE(page->userid, first->author->authorid);
+        QCOMPARE(page->userid.toString(), first->author->authorid);
         nav->popViewControllerAnimated(false);
         QTRY_COMPARE(nav->topViewController(), static_cast<ViewController *>(screen));
         QVERIFY(click(h, "messageLabel"));
-        auto *detail = qobject_cast<OpenedScreen *>(nav->topViewController());
+        auto *detail = h.topStandIn();
         QVERIFY(detail);
-        QCOMPARE(detail->askid, JsonValue::textForm(first->askid));
+        QCOMPARE(detail->askid.toString(), JsonValue::textForm(first->askid));
     }
 
     // A card follows its question when the question changes in place: a tap
@@ -634,9 +482,9 @@ private slots:
         first->author->authorid = QStringLiteral("4242");
         screen->asklist()->rowChanged(first);
         QVERIFY(click(h, "userImageView"));
-        auto *page = qobject_cast<OpenedScreen *>(h.navigation()->topViewController());
+        auto *page = h.topStandIn();
         QVERIFY(page);
-        QCOMPARE(page->userid, QString("4242"));
+        QCOMPARE(page->userid.toString(), QString("4242"));
     }
 
     // A tap on the first question's thumbnail shows its picture in the photo
@@ -649,7 +497,7 @@ private slots:
         QVERIFY(screen);
         h.render();
         QVERIFY(LKJiaoliuTableViewCell1::hasThumbnail(*screen->asklist()->at(0)));
-        QQuickItem *avatar = findItem(h.quickWindow()->contentItem(), "userImageView");
+        QQuickItem *avatar = h.findItem("userImageView");
         QVERIFY(avatar);
         QQuickItem *card = avatar->parentItem();
         const QRectF thumbnail = card->property("thumbnailRect").toRectF();
@@ -658,7 +506,7 @@ private slots:
         auto *browser = qobject_cast<PhotoBrowser *>(screen->presentedViewController());
         QVERIFY(browser);
         QCOMPARE(browser->count(), 1);
-        QVERIFY(!qobject_cast<OpenedScreen *>(h.navigation()->topViewController()));
+        QVERIFY(!h.topStandIn());
     }
 };
 

@@ -199,14 +199,14 @@ private slots:
     {
         QTest::addColumn<QString>("tap");
         QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("opened");  // class name of the top screen ("" : nothing opens)
+        QTest::addColumn<QString>("opened");  // class name of the top screen
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("value");
         QTest::newRow("a class") << "class" << 1 << "LKDianduTableViewController" << "aubumid" << QVariant("2");
         QTest::newRow("a lesson album") << "album" << 0 << "LKVideoPartTableViewController" << "" << QVariant();
         QTest::newRow("小学作文") << "zuowen" << 0 << "LKZuoWenTableViewController" << "primary" << QVariant(true);
         QTest::newRow("中学作文") << "zuowen" << 1 << "LKZuoWenTableViewController" << "primary" << QVariant(false);
-        QTest::newRow("搜作文 (its screen comes with the composition pages)") << "zuowen" << 2 << "" << "" << QVariant();
+        QTest::newRow("搜作文") << "zuowen" << 2 << "LKSearchZWCollectionViewController" << "" << QVariant();
         QTest::newRow("more of 名师课堂") << "more" << 0 << "LKwktTableViewController" << "" << QVariant();
     }
     void tapsOpenTheirScreens()
@@ -230,11 +230,8 @@ private slots:
         else
             screen->moreButtonClickedWithTitle("名师课堂");
         ViewController *shown = top(h);
-        if (opened.isEmpty()) {
-            QCOMPARE(shown, screen);
+        if (tap == "zuowen" && index == 2)
             QVERIFY(log.contains("搜作文"));
-            return;
-        }
         QCOMPARE(shown->className(), opened);
         if (!property.isEmpty())
             QCOMPARE(shown->property(qPrintable(property)), value);

@@ -2,11 +2,13 @@
 
 #include "AllScreens.h"
 #include "LKListModel.h"
+#include "LKPagedList.h"
 #include "LKWebView.h"
 #include "NavigationController.h"
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
+#include "StandInScreen.h"
 #include "Storyboard.h"
 #include "TabBarController.h"
 #include "ViewController.h"
@@ -182,4 +184,63 @@ QStringList ScreenHarness::alertMessages() const
 QVariant ScreenHarness::role(const QAbstractItemModel *model, int row, const QByteArray &name)
 {
     return LKListModel::roleValue(model, row, name);
+}
+
+QStringList ScreenHarness::rowsOf(const QAbstractItemModel *model, const QByteArray &name)
+{
+    QStringList out;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        out << role(model, row, name).toString();
+    return out;
+}
+
+bool ScreenHarness::settled(LKPagedList *list, int timeoutMs)
+{
+    QPointer<LKPagedList> guard(list);
+    return QTest::qWaitFor(
+        [guard] { return guard && !guard->isHeaderRefreshing() && !guard->isFooterRefreshing(); }, timeoutMs);
+}
+
+namespace {
+QQuickItem *findVisible(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    return nullptr;
+}
+}
+
+QQuickItem *ScreenHarness::findItem(const QString &name, QQuickItem *root) const
+{
+    return findVisible(root ? root : (quickWindow() ? quickWindow()->contentItem() : nullptr), name);
+}
+
+bool ScreenHarness::click(const QString &name, QQuickItem *root)
+{
+    render();
+    QQuickItem *item = findItem(name, root);
+    if (!item) {
+        qWarning("no visible item named %s", qPrintable(name));
+        return false;
+    }
+    QTest::mouseClick(quickWindow(), Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
+
+void ScreenHarness::standIn(const QString &identifier, const QString &tabTitle)
+{
+    Storyboard::main().registerFactory(identifier,
+                                       [identifier, tabTitle] { return new StandInScreen(identifier, tabTitle); });
+}
+
+StandInScreen *ScreenHarness::topStandIn() const
+{
+    NavigationController *nav = navigation();
+    return nav ? qobject_cast<StandInScreen *>(nav->topViewController()) : nullptr;
 }

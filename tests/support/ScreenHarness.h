@@ -12,11 +12,14 @@
 #include <functional>
 #include <memory>
 
+class LKPagedList;
 class NavigationController;
 class QAbstractItemModel;
 class QmlAlertPresenter;
 class QmlUi;
+class QQuickItem;
 class QQuickWindow;
+class StandInScreen;
 class TabBarController;
 class ViewController;
 class Window;
@@ -39,8 +42,17 @@ class Window;
 //   h.env->clock->advance(1000);              // the 1-second end
 //
 // Screens a test registers itself (Storyboard::main().registerScreen) before
-// making the harness replace those of the libraries, tab roots included.
-// Pickers get their fakes here when screens need them.
+// making the harness replace those of the libraries, tab roots included; a
+// screen the one under test opens is a stand-in, one line in initTestCase:
+//
+//   ScreenHarness::standIn("LKWendaDetailTableViewController");
+//   ...
+//   QVERIFY(h.click("messageLabel"));                         // an item of the window by objectName
+//   QCOMPARE(h.topStandIn()->given().value("askid"), "301");  // what the screen opened, with what
+//
+// A screen's paged list is checked against the paged-list convention by
+// PagedListCheck (one declaration of its action and members); its test
+// then tests only what is its own. Pickers get their fakes here when screens need them.
 class ScreenHarness
 {
 public:
@@ -90,6 +102,20 @@ public:
     // released at to; beforeRelease runs (and may check) while still held at to.
     void drag(QPoint from, QPoint to, int steps = 10, const std::function<void()> &beforeRelease = {});
 
+    // The first visible item whose objectName is name under root (the
+    // window's content, popups included, when none), in the item tree's order.
+    QQuickItem *findItem(const QString &name, QQuickItem *root = nullptr) const;
+    // Draws a frame (positioners place their children when the window
+    // polishes, so the item is where the pupil sees it), then clicks the
+    // middle of that item; false, with a warning, when there is none.
+    bool click(const QString &name, QQuickItem *root = nullptr);
+
+    // A stand-in screen (StandInScreen) made by the storyboard under
+    // identifier from now on; tabTitle for a tab root.
+    static void standIn(const QString &identifier, const QString &tabTitle = {});
+    // The selected tab's top screen, when it is a stand-in.
+    StandInScreen *topStandIn() const;
+
     // The network of the reachability probe.
     void setReachable(bool reachable);
     // The messages of the alerts on screen, bottom up.
@@ -97,4 +123,9 @@ public:
 
     // A list model's role by name at row (invalid when either is unknown).
     static QVariant role(const QAbstractItemModel *model, int row, const QByteArray &name);
+    // The role of every row, as text, in row order.
+    static QStringList rowsOf(const QAbstractItemModel *model, const QByteArray &name);
+    // Until neither end of the list refreshes (its answers in, its 1-second
+    // ends run); false when it has not settled within the time-out.
+    static bool settled(LKPagedList *list, int timeoutMs = 5000);
 };

@@ -3,6 +3,7 @@
 #include "BookStorage.h"
 #include "BookUnpacker.h"
 #include "ChatBubblesDemo.h"
+#include "CompositionWebPage.h"
 #include "LKBookpartTableViewController.h"
 #include "LKDianduTableViewController.h"
 #include "LKSqlParser.h"
@@ -12,11 +13,13 @@
 #include "ImagePickerControllers.h"
 #include "LKModels.h"
 #include "LKPicPostViewController.h"
+#include "LKSearchListTableViewController.h"
+#include "LKSearchZWCollectionViewController.h"
 #include "LKUtileClass.h"
-#include "Platform.h"
-#include "UserDefaults.h"
 #include "LKSqlParserPages.h"
 #include "PageAppViewController.h"
+#include "Platform.h"
+#include "UserDefaults.h"
 #include "WebViewDemo.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
@@ -102,6 +105,13 @@ QString placeSampleParts(TourContext &context)
     }
     BookStorage::writeTotalLengthTable(BookStorage::totalLengthPath(books), table);
     return {};
+}
+
+// A composition page or guidance page is ready once its page has loaded.
+bool pageLoaded(ViewController *vc)
+{
+    auto *page = qobject_cast<CompositionWebPage *>(vc);
+    return page && page->isLoaded();
 }
 }
 
@@ -210,6 +220,26 @@ QList<TourScreen> tourScreens()
                 if (units->selectedIndexpath() < 0 && units->dataArray()->rowCount() > 0)
                     units->didSelectRowAtIndex(0);
                 return units->selectedIndexpath() == 0;
+            }),
+        // A composition and a unit's writing guidance (its two links), once their pages have loaded.
+        TourScreen(QStringLiteral("LKZuoWenDetailViewController"))
+            .withProperties({{QStringLiteral("partid"), QStringLiteral("3111")}})
+            .readyWhen(pageLoaded),
+        TourScreen(QStringLiteral("LKZuoWenZhiDaoViewController"))
+            .withProperties({{QStringLiteral("unitid"), QStringLiteral("311")}})
+            .readyWhen(pageLoaded),
+        // The composition search with its tag cloud and grids, once the lists have come.
+        TourScreen(QStringLiteral("LKSearchZWCollectionViewController")).readyWhen([](ViewController *vc) {
+            auto *search = qobject_cast<LKSearchZWCollectionViewController *>(vc);
+            return search && search->keywordCell()->btnView();
+        }),
+        // The compositions found for a keyword, their topics and genres named.
+        TourScreen(QStringLiteral("LKSearchListTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("keyword"), QStringLiteral("我的")}})
+            .readyWhen([](ViewController *vc) {
+                auto *results = qobject_cast<LKSearchListTableViewController *>(vc);
+                return results && !results->searches().isEmpty();
             }),
 
         // Empty screens that carry no behaviour: only their bars show.

@@ -3,38 +3,30 @@
 #include "CommunitySharedScreens.h"
 #include "LKPicPostViewController.h"
 #include "LKTuShuoTableViewController.h"
-#include "Storyboard.h"
-#include "UIImage.h"
+#include "ScreenLibrary.h"
 
 void qml_register_types_Kwendalor_Community_Posts();
 
 namespace {
-void registerImages()
+const ScreenLibrary &library()
 {
-    const QString dir = QStringLiteral("qrc:/Kwendalor/Community/Posts/images/");
-    const char *const names[] = {"icon_post_good", "icon_post_good_s", "icon_post_like", "icon_post_like_s",
-                                 "icon_post_reply", "icon_post_add", "img_post_add"};
-    for (const char *name : names)
-        UIImage::registerImage(QString::fromLatin1(name),
-                               QUrl(dir + QString::fromLatin1(name) + QStringLiteral(".svg")));
+    static const ScreenLibrary lib =
+        ScreenLibrary("Kwendalor/Community/Posts", qml_register_types_Kwendalor_Community_Posts)
+            .buildsOn(registerCommunitySharedQmlTypes)
+            .pictures({"icon_post_good", "icon_post_good_s", "icon_post_like", "icon_post_like_s", "icon_post_reply",
+                       "icon_post_add", "img_post_add"})
+            .screen<LKTuShuoTableViewController>()
+            .screen<LKPicPostViewController>();
+    return lib;
 }
 }
 
 void registerCommunityPostsQmlTypes()
 {
-    static const bool done = [] {
-        registerCommunitySharedQmlTypes();
-        qml_register_types_Kwendalor_Community_Posts();
-        registerImages();
-        return true;
-    }();
-    Q_UNUSED(done);
+    library().registerQmlTypes();
 }
 
 void registerCommunityPostsScreens()
 {
-    registerCommunityPostsQmlTypes();
-    const char *module = "Kwendalor/Community/Posts";
-    Storyboard::main().registerScreen<LKTuShuoTableViewController>(module);
-    Storyboard::main().registerScreen<LKPicPostViewController>(module);
+    library().registerScreens();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "LKListModel.h"
 #include "LKModels.h"
+#include "NotificationNames.h"
 #include "PhotoBrowser.h"
 
 #include <QJsonObject>
@@ -68,8 +69,8 @@ public:
     enum Tag { GoodTag = 0, LikeTag = 1, ReplyTag = 3 };
     Q_ENUM(Tag)
 
-    static inline const QString kReplyPicNoti = QStringLiteral("replyPicNoti");
-    static inline const QString kLikePicNoti = QStringLiteral("likePicNoti");
+    static inline const QString &kReplyPicNoti = Notifications::replyPicNoti;
+    static inline const QString &kLikePicNoti = Notifications::likePicNoti;
     // The text's font size and the box it is measured in.
     static constexpr double kTextPixelSize = 15;
     static constexpr double kTextWidth = 320;

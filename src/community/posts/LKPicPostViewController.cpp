@@ -125,16 +125,14 @@ QVariantList LKPicPostViewController::tiles() const
 void LKPicPostViewController::callActionSheet()
 {
     emit resignFirstResponderRequested();
-    QPointer<LKPicPostViewController> self(this);
-    LKUtileClass::chooseImageActionSheetWithCallback([self](AlertView *sheet) {
-        sheet->setHandler([self](int index) {
-            if (!self)
-                return;
+    LKUtileClass::chooseImageActionSheetWithCallback([this](AlertView *sheet) {
+        // The sheet is shared and outlives the composer: its answer is bound to it.
+        sheet->setHandler(Dispatch::bound(this, [this](int index) {
             if (index == 0)
-                self->openCamera();
+                openCamera();
             else if (index == 1)
-                self->chooseMorePhotos();
-        });
+                chooseMorePhotos();
+        }));
         sheet->show();
     });
 }
@@ -258,8 +256,10 @@ void LKPicPostViewController::rightFabuItemClicked()
     setSending(true);
     const QString text = m_text == kPlaceholder ? QString() : m_text;
     StatusBarMessageView::shared()->showProgress(QStringLiteral("正在发送..."));
-    // The outcome is told whatever screen is in front; the composer closes on
-    // success only, and keeps everything for another try otherwise.
+    // The outcome is told whatever screen is in front, also after the composer
+    // has gone (so a QPointer check for the composer's part, not
+    // Dispatch::bound); the composer closes on success only, and keeps
+    // everything for another try otherwise.
     QPointer<LKPicPostViewController> self(this);
     LKKDLAPI::picPostWithParent(m_sendToParent, text, m_imageDicArray,
                                 [self](const std::optional<QJsonObject> &answer) {

@@ -2,9 +2,8 @@
 
 #include "JsonValue.h"
 #include "LKKDLAPI.h"
-#include "LKUtileClass.h"
-#include "NavigationController.h"
-#include "Storyboard.h"
+#include "NotificationNames.h"
+#include "ScreenHelpers.h"
 
 LKTuShuoTableViewController::LKTuShuoTableViewController(QObject *parent)
     : ViewController(parent),
@@ -36,21 +35,14 @@ void LKTuShuoTableViewController::viewDidLoad()
     compose->setHeight(40);
     compose->setAction([this] { rightBarButtonItemClicked(); });
     navigationItem()->setRightBarButtonItem(compose);
-    observeWhileOnScreen(LKJiaoliuTableViewCell2::kReplyPicNoti, [this](const QVariant &object) { replyPicNoti(object); });
+    observeWhileOnScreen(Notifications::replyPicNoti, [this](const QVariant &object) { replyPicNoti(object); });
     m_list->headerRereshing();
 }
 
 void LKTuShuoTableViewController::rightBarButtonItemClicked()
 {
-    if (!LKUtileClass::userInformationExits()) {
-        LKUtileClass::showLoginView();
-        return;
-    }
-    ViewController *composer = Storyboard::main().instantiate(kComposerIdentifier, {{QStringLiteral("parentid"), m_parentid}});
-    if (composer && navigationController())
-        navigationController()->pushViewController(composer, true);
-    else
-        delete composer;
+    if (ScreenHelpers::requireSignIn())
+        ScreenHelpers::show(this, kComposerIdentifier, {{QStringLiteral("parentid"), m_parentid}});
 }
 
 void LKTuShuoTableViewController::didSelectRowAtIndex(int row)
@@ -65,25 +57,12 @@ void LKTuShuoTableViewController::replyPicNoti(const QVariant &object)
 
 void LKTuShuoTableViewController::openDetail(const std::shared_ptr<LKPic> &pic)
 {
-    if (!pic)
-        return;
-    pushHidingBottomBar(
-        Storyboard::main().instantiate(kDetailIdentifier, {{QStringLiteral("picid"), JsonValue::textForm(pic->picid)}}));
+    if (pic)
+        ScreenHelpers::show(this, kDetailIdentifier, {{QStringLiteral("picid"), JsonValue::textForm(pic->picid)}},
+                            ScreenHelpers::HidesTabBar);
 }
 
 void LKTuShuoTableViewController::touchedUserheaderImageWithUserid(const QString &userid)
 {
-    pushHidingBottomBar(Storyboard::main().instantiate(kUserPageIdentifier, {{QStringLiteral("userid"), userid}}));
-}
-
-void LKTuShuoTableViewController::pushHidingBottomBar(ViewController *vc)
-{
-    if (!vc)
-        return;
-    if (!navigationController()) {
-        delete vc;
-        return;
-    }
-    vc->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(vc, true);
+    ScreenHelpers::showUserPage(this, userid);
 }

@@ -23,7 +23,6 @@ class LKTuShuoTableViewController : public ViewController, public LKJiaoliuTable
 public:
     static inline const QString kDetailIdentifier = QStringLiteral("LKTushuoDetailTableViewController");
     static inline const QString kComposerIdentifier = QStringLiteral("LKPicPostViewController");
-    static inline const QString kUserPageIdentifier = QStringLiteral("LKFourthTableViewController");
 
     explicit LKTuShuoTableViewController(QObject *parent = nullptr);
 
@@ -51,7 +50,6 @@ signals:
 
 private:
     void openDetail(const std::shared_ptr<LKPic> &pic);
-    void pushHidingBottomBar(ViewController *vc);
 
     uint m_parentid = 0;
     LKPagedListOf<LKPic> *m_list;

@@ -2,32 +2,35 @@
 
 #include "CommunitySharedScreens.h"
 #include "LKWendaTableViewController.h"
-#include "Storyboard.h"
-#include "UIImage.h"
+#include "ScreenLibrary.h"
 
 void qml_register_types_Kwendalor_Community_Questions();
 
+namespace {
+const ScreenLibrary &library()
+{
+    static const ScreenLibrary lib =
+        ScreenLibrary("Kwendalor/Community/Questions", qml_register_types_Kwendalor_Community_Questions)
+            .buildsOn(registerCommunitySharedQmlTypes)
+            .picture(QStringLiteral("dd1.png"), QStringLiteral("dd1.svg"))
+            .picture(QStringLiteral("dd2.png"), QStringLiteral("dd2.svg"))
+            .picture(QStringLiteral("icon_post.png"), QStringLiteral("icon_post.svg"))
+            .screen<LKWendaTableViewController>()
+            // The question list's segues: a row to the question's detail, the post button to the composer.
+            .segue(QStringLiteral("LKWendaTableViewController"), QStringLiteral("showaskDetail"),
+                   QStringLiteral("LKWendaDetailTableViewController"))
+            .segue(QStringLiteral("LKWendaTableViewController"), QStringLiteral("postask"),
+                   QStringLiteral("LKPostAskViewController"));
+    return lib;
+}
+}
+
 void registerCommunityQuestionsQmlTypes()
 {
-    static const bool done = [] {
-        registerCommunitySharedQmlTypes();
-        qml_register_types_Kwendalor_Community_Questions();
-        return true;
-    }();
-    Q_UNUSED(done);
+    library().registerQmlTypes();
 }
 
 void registerCommunityQuestionsScreens()
 {
-    registerCommunityQuestionsQmlTypes();
-    const QString images = QStringLiteral("qrc:/Kwendalor/Community/Questions/images/");
-    for (const char *name : {"dd1", "dd2", "icon_post"})
-        UIImage::registerImage(QString::fromLatin1(name) + QStringLiteral(".png"),
-                               QUrl(images + QString::fromLatin1(name) + QStringLiteral(".svg")));
-
-    Storyboard &main = Storyboard::main();
-    main.registerScreen<LKWendaTableViewController>("Kwendalor/Community/Questions");
-    const QString list = QStringLiteral("LKWendaTableViewController");
-    main.registerSegue(list, QStringLiteral("showaskDetail"), QStringLiteral("LKWendaDetailTableViewController"));
-    main.registerSegue(list, QStringLiteral("postask"), QStringLiteral("LKPostAskViewController"));
+    library().registerScreens();
 }

@@ -6,8 +6,8 @@
 #include "LKKDLAPI.h"
 #include "LKgradesubjectView.h"
 #include "Log.h"
-#include "NavigationController.h"
-#include "Storyboard.h"
+#include "NotificationNames.h"
+#include "ScreenHelpers.h"
 #include "TabBarController.h"
 
 LKWendaTableViewController::LKWendaTableViewController(QObject *parent)
@@ -45,10 +45,8 @@ void LKWendaTableViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     setViewBackgroundColor(LKColor::systemBackgroundColor());
-    for (const char *name : {"sendgradesubjectto", "lkbuttonselected"}) {
-        const QString n = QString::fromLatin1(name);
-        observeWhileOnScreen(n, [this, n](const QVariant &) { sendgradesubjectto(n); });
-    }
+    for (const QString &name : {Notifications::sendgradesubjectto, Notifications::lkbuttonselected})
+        observeWhileOnScreen(name, [this, name](const QVariant &) { sendgradesubjectto(name); });
     headerRereshing();
 
     auto *post = new BarButtonItem(QString(), navigationItem());
@@ -96,7 +94,7 @@ void LKWendaTableViewController::titlebuttonClicked()
 
 void LKWendaTableViewController::sendgradesubjectto(const QString &name)
 {
-    if (name == QLatin1String("lkbuttonselected"))
+    if (name == Notifications::lkbuttonselected)
         m_titleButton->setSelected(false);
     else
         headerRereshing();
@@ -130,13 +128,5 @@ void LKWendaTableViewController::touchImageVIew(int row)
 
 void LKWendaTableViewController::touchedUserheaderImageWithUserid(const QString &userid)
 {
-    ViewController *page = Storyboard::main().instantiate(QStringLiteral("LKFourthTableViewController"),
-                                                          {{QStringLiteral("userid"), userid}});
-    if (!page)
-        return;
-    page->setHidesBottomBarWhenPushed(true);
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(page, true);
-    else
-        showViewController(page);
+    ScreenHelpers::showUserPage(this, userid);
 }

@@ -3,6 +3,7 @@
 #include "JsonValue.h"
 #include "LKUtileClass.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "ViewController.h"
 
 namespace {
@@ -100,7 +101,7 @@ void LKgradesubjectView::didSelectItemAtIndexPath(int section, int row)
 void LKgradesubjectView::suresendTo()
 {
     NotificationCenter::defaultCenter().post(
-        QStringLiteral("sendgradesubjectto"),
+        Notifications::sendgradesubjectto,
         QJsonObject{{QStringLiteral("grade"), m_grade}, {QStringLiteral("subject"), m_subject}});
 }
 
@@ -111,7 +112,7 @@ void LKgradesubjectView::tapedFullView()
     m_grade = entryAt(0, m_indexpath1.row);
     m_subject = entryAt(1, m_indexpath2.row);
     highlightsChanged();
-    NotificationCenter::defaultCenter().post(QStringLiteral("lkbuttonselected"));
+    NotificationCenter::defaultCenter().post(Notifications::lkbuttonselected);
     hide();
 }
 

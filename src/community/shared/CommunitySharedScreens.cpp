@@ -2,28 +2,30 @@
 
 #include "AppScreens.h"
 #include "ExchangeEntryViewController.h"
-#include "ScreenViews.h"
-#include "Storyboard.h"
+#include "ScreenLibrary.h"
 
 void qml_register_types_Kwendalor_Community_Shared();
 
+namespace {
+const ScreenLibrary &library()
+{
+    static const ScreenLibrary lib =
+        ScreenLibrary("Kwendalor/Community/Shared", qml_register_types_Kwendalor_Community_Shared)
+            .buildsOn(registerAppQmlTypes)
+            // Screens that are opened from code, not from the storyboard.
+            .view(QStringLiteral("PhotoBrowser"))
+            // The exchange tab's root, in place of the shell's placeholder.
+            .screen<ExchangeEntryViewController>(QStringLiteral("LKJiaoLiuTableViewController"));
+    return lib;
+}
+}
+
 void registerCommunitySharedQmlTypes()
 {
-    static const bool done = [] {
-        registerAppQmlTypes();
-        qml_register_types_Kwendalor_Community_Shared();
-        return true;
-    }();
-    Q_UNUSED(done);
+    library().registerQmlTypes();
 }
 
 void registerCommunitySharedScreens()
 {
-    registerCommunitySharedQmlTypes();
-    // Screens that are opened from code, not from the storyboard.
-    const QString module = QStringLiteral("Kwendalor/Community/Shared");
-    ScreenViews::registerView(QStringLiteral("PhotoBrowser"), module);
-    // The exchange tab's root, in place of the shell's placeholder.
-    Storyboard::main().registerScreen<ExchangeEntryViewController>("Kwendalor/Community/Shared",
-                                                                   QStringLiteral("LKJiaoLiuTableViewController"));
+    library().registerScreens();
 }

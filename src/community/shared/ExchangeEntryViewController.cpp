@@ -1,14 +1,12 @@
 #include "ExchangeEntryViewController.h"
 
 #include "LKColor.h"
-#include "NavigationController.h"
-#include "Storyboard.h"
 
 const QList<ExchangeEntryViewController::Row> &ExchangeEntryViewController::entryRows()
 {
     static const QList<Row> rows{
         {QStringLiteral("问答"), QStringLiteral("LKWendaTableViewController")},
-        {QStringLiteral("随手拍"), QStringLiteral("LKTuShuoTableViewController"), {{"parentid", 1}, {"title", QStringLiteral("随手拍")}}, true},
+        {QStringLiteral("随手拍"), QStringLiteral("LKTuShuoTableViewController"), {{"parentid", 1}, {"title", QStringLiteral("随手拍")}}, ScreenHelpers::HidesTabBar},
     };
     return rows;
 }
@@ -37,12 +35,5 @@ void ExchangeEntryViewController::didSelectRowAtIndexPath(int row)
     if (row < 0 || row >= entryRows().size())
         return;
     const Row &r = entryRows().at(row);
-    ViewController *screen = Storyboard::main().instantiate(r.identifier, r.properties);
-    if (!screen)
-        return;
-    screen->setHidesBottomBarWhenPushed(r.hidesBottomBar);
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        showViewController(screen);
+    ScreenHelpers::show(this, r.identifier, r.properties, r.tabBar);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "LKTableViewController.h"
+#include "ScreenHelpers.h"
 
 #include <QList>
 #include <QString>
@@ -22,7 +23,7 @@ public:
         QString title;
         QString identifier;          // storyboard identifier
         QVariantMap properties = {}; // key properties set before the push
-        bool hidesBottomBar = false;
+        ScreenHelpers::TabBar tabBar = ScreenHelpers::KeepsTabBar;
     };
     static const QList<Row> &entryRows();
 
@@ -30,6 +31,6 @@ public:
     void awakeFromNib() override;
 
     QVariantList rowsForView() const;
-    // A tap on row: its screen pushed onto this tab.
+    // A tap on row: its screen pushed onto this tab (ScreenHelpers::show).
     Q_INVOKABLE void didSelectRowAtIndexPath(int row);
 };

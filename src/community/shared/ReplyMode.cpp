@@ -4,6 +4,7 @@
 #include "JsonValue.h"
 #include "LKUtileClass.h"
 #include "Log.h"
+#include "NotificationNames.h"
 #include "ReplyBarHost.h"
 #include "ViewController.h"
 
@@ -34,15 +35,15 @@ QString ReplyMode::placeholder() const
 
 void ReplyMode::observeWhileOnScreen(ViewController *host)
 {
-    for (const QString &name : {kReplyPicNoti, ReplyTarget::kNotification})
+    for (const QString &name : {Notifications::replyPicNoti, Notifications::replytoreply})
         host->observeWhileOnScreen(name, [this, name](const QVariant &object) { replyPicNoti(name, object); });
 }
 
 void ReplyMode::replyPicNoti(const QString &name, const QVariant &object)
 {
-    if (name == kReplyPicNoti)
+    if (name == Notifications::replyPicNoti)
         commentMode();
-    else if (name == ReplyTarget::kNotification)
+    else if (name == Notifications::replytoreply)
         replyTo(ReplyTarget::fromObject(object));
 }
 

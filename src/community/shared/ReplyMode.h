@@ -39,7 +39,6 @@ class ReplyMode : public QObject
     Q_PROPERTY(QString replyname READ replyname NOTIFY changed)
     Q_PROPERTY(QString replyParent READ replyParent NOTIFY changed)
 public:
-    static inline const QString kReplyPicNoti = QStringLiteral("replyPicNoti");
     static inline const QString kCommentPlaceholder = QStringLiteral("说点什么吧...");
     static constexpr int kAnimationMs = 200;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "NotificationNames.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -15,7 +17,7 @@ struct ReplyTarget {
     QString replyid;
     QString parent;
 
-    static inline const QString kNotification = QStringLiteral("replytoreply");
+    static inline const QString &kNotification = Notifications::replytoreply;
 
     QVariantMap toVariantMap() const;
     // A notification's object: the three texts (a missing one is empty).

@@ -10,7 +10,7 @@ import Kwendalor.Ui
 //   PagedList {
 //       anchors.fill: parent
 //       list: root.controller.list
-//       delegate: AskCell { required property string text; required property real rowHeight; ... }
+//       delegate: LKJiaoliuTableViewCell1View { required property string message; required property real rowHeight; ... }
 //   }
 //
 // The two ends are items of the list's content placed before the first row and
