@@ -1,17 +1,24 @@
 // A chat of 1,000 bubbles shown: the friend-chat records turned into bubbles
 // by ChatModel and shown by the shared ChatList (the bubbles laid out in C++,
-// the rows in sight made), against a ListView of the same 1,000 texts as plain
-// rows (a QML ListModel getting the texts in one append, a delegate of one
-// wrapped Text). Both lists are in one offscreen window, 375 x 667 each; the
-// bubbles' avatars are two pictures on this machine, read through the picture
-// loader once and then from its memory, as remote ones are.
-// Timed on each side: the rows added and the list view laid out again.
-// Untimed: emptying both lists between runs. The ratio (chat / plain rows) is
-// printed after the runs with its aim (<= 2): from the run that times the two
-// sides in turn within each iteration, and from the two separate runs.
+// the rows in sight made, each text laid out once and drawn from that layout),
+// against a ListView of the same 1,000 texts as plain rows (a QML ListModel, a
+// delegate of one wrapped Text). Two ways in:
+//  - at once: the 1,000 records in one go against the texts in one append;
+//  - through the paging: a ChatPagedList's 100 pull-downs, each answered at
+//    once with the next older page of 10 and put above the bubbles held,
+//    against 100 inserts of 10 texts at the top of the plain rows.
+// The lists are in one offscreen window, 375 x 667 each; the bubbles' avatars
+// are two pictures on this machine, read through the picture loader once and
+// then from its memory, as remote ones are.
+// Timed on each side: the rows added and the list view laid out again (after
+// each page when paged). Untimed: emptying the lists between runs (the paged
+// chat starts again with a new ChatPagedList, as a chat opened anew), with
+// what the event loop does then. The ratios (chat / plain rows) are printed
+// after the runs with their aim (<= 1.5; never over 2): from the runs that time
+// the two sides in turn within each iteration, and from the separate runs.
 #include "Verdict.h"
 
-#include "ChatModel.h"
+#include "ChatPagedList.h"
 #include "CommunitySharedScreens.h"
 #include "CredentialStore.h"
 #include "LKUtileClass.h"
@@ -34,6 +41,8 @@
 
 namespace {
 constexpr int kRows = 1000;
+constexpr int kPage = LKPagedList::kPageLength;
+constexpr double kAim = 1.5;
 
 QString rowText(int i)
 {
@@ -65,7 +74,7 @@ struct Fixture {
             faces << QUrl::fromLocalFile(home.filePath(QStringLiteral("face%1.png").arg(i))).toString();
             face.save(home.filePath(QStringLiteral("face%1.png").arg(i)));
         }
-        window.resize(750, 667);
+        window.resize(1125, 667);
         window.show();
 
         for (int i = 0; i < kRows; ++i)
@@ -77,16 +86,17 @@ struct Fixture {
                                               {"author", QJsonObject{{"id", i % 2 ? 1001 : 1002},
                                                                      {"name", QStringLiteral("雨后彩虹")},
                                                                      {"face", faces.at(i % 2)}}}});
-        model = new ChatModel(&owner);
+        list = new ChatPagedList(&owner);
+        model = list->chatmodel();
 
-        QQmlComponent chat(&engine);
-        chat.setData("import QtQuick\nimport Kwendalor.Community.Shared\nChatList { width: 375; height: 667 }\n",
-                     QUrl(QStringLiteral("qrc:/bench/Chat.qml")));
-        chatView.reset(qobject_cast<QQuickItem *>(
-            chat.createWithInitialProperties({{QStringLiteral("chatModel"), QVariant::fromValue<QObject *>(model)}})));
-        if (!chatView)
-            qFatal("ChatList: %s", qPrintable(chat.errorString()));
-        chatView->setParentItem(window.contentItem());
+        // The paged chat's pages: the newest ten for "0", then the ten before a cursor.
+        for (int end = kRows; end > 0; end -= kPage) {
+            const QString cursor = end == kRows ? QStringLiteral("0") : chats.at(end)->chatid;
+            pages.insert(cursor, chats.mid(end - kPage, kPage));
+        }
+        chatView = makeChat(list, 0);
+        pagedList = newPagedList();
+        pagedView = makeChat(pagedList, 750);
 
         QStringList texts;
         for (int i = 0; i < kRows; ++i)
@@ -111,6 +121,7 @@ struct Fixture {
                       "            rows.push({text: texts[i]})\n"
                       "    }\n"
                       "    function appendRows() { model.append(rows) }\n"
+                      "    function insertPage(from) { model.insert(0, rows.slice(from, from + 10)) }\n"
                       "    function clearRows() { model.clear() }\n"
                       "}\n",
                       QUrl(QStringLiteral("qrc:/bench/Plain.qml")));
@@ -123,23 +134,53 @@ struct Fixture {
     }
     void layout(QQuickItem *view) { QMetaObject::invokeMethod(view, "forceLayout"); }
 
+    std::unique_ptr<QQuickItem> makeChat(ChatPagedList *chatList, int x)
+    {
+        QQmlComponent chat(&engine);
+        chat.setData("import QtQuick\nimport Kwendalor.Community.Shared\nChatList { width: 375; height: 667 }\n",
+                     QUrl(QStringLiteral("qrc:/bench/Chat.qml")));
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
+            chat.createWithInitialProperties({{QStringLiteral("list"), QVariant::fromValue<QObject *>(chatList)}})));
+        if (!view)
+            qFatal("ChatList: %s", qPrintable(chat.errorString()));
+        view->setX(x);
+        view->setParentItem(window.contentItem());
+        return view;
+    }
+    // A chat opened anew: its pull-downs answered at once from pages.
+    ChatPagedList *newPagedList()
+    {
+        auto *paged = new ChatPagedList(&owner);
+        paged->setRequest([this](const LKPagedList::Page &page, auto done, auto) {
+            done(pages.value(page.first.toString()));
+        });
+        return paged;
+    }
+
     QTemporaryDir home;
     QStringList faces;
     QObject owner;
     QQmlEngine engine;
     QQuickWindow window;
     LKList<LKChat> chats;
+    QHash<QString, LKList<LKChat>> pages;  // by the cursor that asks for them
+    ChatPagedList *list = nullptr;
     ChatModel *model = nullptr;
-    std::unique_ptr<QQuickItem> chatView, plainView;
+    ChatPagedList *pagedList = nullptr;
+    std::unique_ptr<QQuickItem> chatView, plainView, pagedView;
 };
 
-double g_ratio = -1;  // of BM_ChatVsPlainRows
+double g_ratio = -1;       // of BM_ChatVsPlainRows
+double g_pagedRatio = -1;  // of BM_PagedChatVsPlainRows
 
 Fixture &fixture();
 bool showChat(Fixture &f);
 void emptyChat(Fixture &f);
 bool showPlain(Fixture &f);
 void emptyPlain(Fixture &f);
+bool showPagedChat(Fixture &f);
+void emptyPagedChat(Fixture &f);
+bool showPlainPages(Fixture &f);
 
 Fixture &fixture()
 {
@@ -150,10 +191,24 @@ Fixture &fixture()
         showPlain(f);
         emptyChat(f);
         emptyPlain(f);
+        showPagedChat(f);
+        showPlainPages(f);
+        emptyPagedChat(f);
+        emptyPlain(f);
         return true;
     }();
     Q_UNUSED(warm);
     return f;
+}
+
+// What the event loop does between two runs: posted events delivered and
+// the rows the lists let go of deleted (processEvents alone never deletes
+// them outside an event loop: they would pile up and every later posted
+// event would be slower to find, whichever side posts it).
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool showChat(Fixture &f)
@@ -166,7 +221,7 @@ void emptyChat(Fixture &f)
 {
     f.model->populateRandomDataSource();
     f.layout(f.chatView.get());
-    QCoreApplication::processEvents();
+    settle();
 }
 bool showPlain(Fixture &f)
 {
@@ -178,7 +233,33 @@ void emptyPlain(Fixture &f)
 {
     QMetaObject::invokeMethod(f.plainView.get(), "clearRows");
     f.layout(f.plainView.get());
-    QCoreApplication::processEvents();
+    settle();
+}
+
+bool showPagedChat(Fixture &f)
+{
+    for (int i = 0; i < kRows / kPage; ++i) {
+        f.pagedList->headerRereshing();
+        f.layout(f.pagedView.get());
+    }
+    return f.pagedList->chatmodel()->count() == kRows && !f.pagedList->isHeaderRefreshing();
+}
+void emptyPagedChat(Fixture &f)
+{
+    ChatPagedList *old = f.pagedList;
+    f.pagedList = f.newPagedList();
+    f.pagedView->setProperty("list", QVariant::fromValue<QObject *>(f.pagedList));
+    f.layout(f.pagedView.get());
+    old->deleteLater();
+    settle();
+}
+bool showPlainPages(Fixture &f)
+{
+    for (int from = kRows - kPage; from >= 0; from -= kPage) {
+        QMetaObject::invokeMethod(f.plainView.get(), "insertPage", Q_ARG(QVariant, from));
+        f.layout(f.plainView.get());
+    }
+    return f.plainView->property("count").toInt() == kRows;
 }
 
 void BM_Chat_Show1000(benchmark::State &state)
@@ -205,9 +286,35 @@ void BM_ChatVsPlainRows(benchmark::State &state)
     g_ratio = turns.report(state, "chat", "plain");
 }
 
+void BM_PagedChat_Show1000(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    timeAlone(state, [&] { return showPagedChat(f); }, [&] { emptyPagedChat(f); }, "the pages were not shown");
+}
+
+void BM_PlainRows_Pages1000(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    timeAlone(state, [&] { return showPlainPages(f); }, [&] { emptyPlain(f); }, "the rows were not inserted");
+}
+
+void BM_PagedChatVsPlainRows(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    InTurn turns;
+    for (auto _ : state)
+        if (!turns.once([&] { return showPagedChat(f); }, [&] { emptyPagedChat(f); },
+                        [&] { return showPlainPages(f); }, [&] { emptyPlain(f); }))
+            state.SkipWithError("the rows did not arrive");
+    g_pagedRatio = turns.report(state, "chat", "plain");
+}
+
 BENCHMARK(BM_Chat_Show1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_PlainRows_Show1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ChatVsPlainRows)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PagedChat_Show1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_PlainRows_Pages1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_PagedChatVsPlainRows)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 }
 
 int main(int argc, char **argv)
@@ -219,8 +326,12 @@ int main(int argc, char **argv)
     VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_ratio > 0)
-        VerdictReporter::print("chat bubbles / plain rows (in turn)", g_ratio, 2.0);
-    reporter.timeRatio("BM_Chat_Show1000", "BM_PlainRows_Show1000", "chat bubbles / plain rows (separate runs)", 2.0);
+        VerdictReporter::print("chat bubbles / plain rows (in turn)", g_ratio, kAim);
+    reporter.timeRatio("BM_Chat_Show1000", "BM_PlainRows_Show1000", "chat bubbles / plain rows (separate runs)", kAim);
+    if (g_pagedRatio > 0)
+        VerdictReporter::print("paged chat / plain rows inserted by pages (in turn)", g_pagedRatio, kAim);
+    reporter.timeRatio("BM_PagedChat_Show1000", "BM_PlainRows_Pages1000",
+                       "paged chat / plain rows inserted by pages (separate runs)", kAim);
     benchmark::Shutdown();
     return 0;
 }

@@ -11,7 +11,7 @@
 
 #include "Application.h"
 #include "LKJiaoliuTableViewCell2.h"
-#include "PostTextMetrics.h"
+#include "CellText.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -69,7 +69,7 @@ double heights()
 
 double textsAlone()
 {
-    const QFontMetricsF metrics(PostTextMetrics::font(LKJiaoliuTableViewCell2::kTextPixelSize));
+    const QFontMetricsF metrics(CellText::font(LKJiaoliuTableViewCell2::kTextPixelSize));
     const QRectF box(0, 0, LKJiaoliuTableViewCell2::kTextWidth, LKJiaoliuTableViewCell2::kTextMaxHeight);
     double sum = 0;
     for (const QString &text : g_texts)

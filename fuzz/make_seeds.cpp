@@ -270,6 +270,26 @@ void storeVersions()
     put("store_version", "none", R"({"resultCount":0,"results":[]})");
 }
 
+// The sample push events as the server writes them (one line each), in reads of
+// several sizes, with garbage, two in one read, and an unfinished one.
+void pushStreams(const QString &source)
+{
+    QByteArray all;
+    for (int kind = 1; kind <= 9; ++kind) {
+        const QByteArray file = fileBytes(source + QStringLiteral("/sample/push/%1.json").arg(kind));
+        const QByteArray line = QJsonDocument::fromJson(file).toJson(QJsonDocument::Compact) + "\r\n";
+        all += line;
+        put("push_stream", QStringLiteral("kind-%1").arg(kind), "\n" + line);
+        put("push_stream", QStringLiteral("kind-%1-in-7-byte-reads").arg(kind), QByteArray(1, 6) + "\n" + line);
+    }
+    put("push_stream", "all-kinds-in-mixed-reads", QByteArray("\x00\x10\xff\x03", 4) + "\n" + all);
+    put("push_stream", "garbage-first", "\nHTTP/1.1 200 OK\r\n\r\n]}" + all.left(all.indexOf("\r\n") + 2));
+    put("push_stream", "no-line-ends", "\n{\"id\":1,\"action\":5}{\"id\":2,\"action\":\"9\",\"author\":{\"name\":\"a\"}}");
+    put("push_stream", "strings-with-braces",
+        QByteArray("\x02") + "\n{\"id\":\"3\",\"action\":1,\"item\":{\"text\":\"} { \\\" \\\\\"}}");
+    put("push_stream", "unfinished", "\n{\"id\":1,\"item\":{\"text\":\"");
+}
+
 void texts()
 {
     put("texts", "colour", doubleBytes(1699996400) + "FF336699");
@@ -330,6 +350,7 @@ int main(int argc, char **argv)
     bookPackages(source, password, work.path());
     downloadAnswers();
     settingsFiles(source);
+    pushStreams(source);
     userDefaults(source, work.path());
     storeVersions();
     texts();

@@ -280,14 +280,17 @@ void LKKDLAPI::HttpManager::post(const QUrl &url, const QJsonObject &body, Compl
 {
     const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
     const HttpManager *self = this;  // shared managers live for the whole run
-    Platform::http().post(url, bytes, QByteArrayLiteral("application/json"),
-                          [self, done = std::move(done)](const HttpResponse &response) {
-                              Outcome outcome = self->read(response);
-                              if (Dispatch::isMainThread())
-                                  done(outcome);
-                              else
-                                  Dispatch::main([done, outcome]() { done(outcome); });
-                          });
+    // A server that takes the request and never answers does not keep its
+    // caller waiting: at the time-out the request fails as any transport failure.
+    Platform::http().postWithTimeout(url, bytes, QByteArrayLiteral("application/json"),
+                                     Settings::instance().requestTimeoutMs(),
+                                     [self, done = std::move(done)](const HttpResponse &response) {
+                                         Outcome outcome = self->read(response);
+                                         if (Dispatch::isMainThread())
+                                             done(outcome);
+                                         else
+                                             Dispatch::main([done, outcome]() { done(outcome); });
+                                     });
 }
 
 LKKDLAPI::HttpManager &LKKDLAPI::shareManager()
@@ -323,6 +326,10 @@ QJsonObject LKKDLAPI::envelope(const Call &call)
     case Binding::None:
         break;
     case Binding::UserBound: {
+        // Only for a signed-in pupil: a record whose password is gone (a restart
+        // without a secret service) is signed out and sends neither.
+        if (!LKUtileClass::userInformationExits())
+            break;
         const auto record = LKUtileClass::UserInformation();
         addFromRecord(env, record, "id", "author");
         addFromRecord(env, record, "password", "password");

@@ -27,7 +27,7 @@ public:
     };
     enum class Binding {
         None,                       // the action's own parameters only
-        UserBound,                  // + `author` and `password` of the stored user record
+        UserBound,                  // + `author` and `password` of the signed-in user record
         SignedInAuthor,             // + `author` while somebody is signed in
         SignedInAuthorAndPassword,  // + `author` and `password` while somebody is signed in ("app_init")
     };

@@ -3,6 +3,7 @@
 #include "LKNavigationController.h"
 #include "QmlUi.h"
 #include "LKTabBarController.h"
+#include "LKTopNotiView.h"
 #include "ScreenLibrary.h"
 #include "ShellScreens.h"
 #include "Storyboard.h"
@@ -90,10 +91,10 @@ void registerAppScreens()
         const QString title = tabTitles().at(i);
         main.registerFactory(tabRootIdentifiers().at(i), [title] { return new LKTabPlaceholderViewController(title); });
     }
-    ScreenViews::registerView(QStringLiteral("LKLoginPlaceholderViewController"), QString::fromLatin1(module));
-    if (!main.contains(QStringLiteral("LKLoginTableViewController")))
-        main.registerFactory(QStringLiteral("LKLoginTableViewController"),
-                             [] { return new LKLoginPlaceholderViewController; });
+
+    // The push banner over the key window, the presenter of the banner gate.
+    ScreenViews::registerView(QStringLiteral("LKTopNotiView"), QString::fromLatin1(module));
+    LKTopNotiView::install();
 
     main.registerScreen<LKTextBookCollectionViewController>(module);
     main.registerScreen<LKapicsViewController>(module);

@@ -9,6 +9,7 @@
 #include "QmlUi.h"
 #include "ScreenImagePicker.h"
 #include "Settings.h"
+#include "Singleton.h"
 #include "Storyboard.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -34,6 +35,8 @@ void installDesktopPlatform(const std::shared_ptr<QmlAlertPresenter> &alerts)
     Platform::setApplication(std::make_shared<LocalApplication>(state + QStringLiteral("/application.ini")));
     Platform::setScreens(std::make_shared<WindowScreenHost>());
     Platform::setImagePicker(std::make_shared<ScreenImagePicker>());
+    // The push link of the run (it lives as long as the application object).
+    Platform::setPushLink(std::shared_ptr<PushLinkControl>(Singleton::sharedInstance(), [](PushLinkControl *) {}));
 }
 
 void chooseInterfaceFont()

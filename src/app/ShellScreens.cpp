@@ -17,17 +17,6 @@ void LKTabPlaceholderViewController::awakeFromNib()
     setViewBackgroundColor(LKColor::systemBackgroundColor());
 }
 
-LKLoginPlaceholderViewController::LKLoginPlaceholderViewController(QObject *parent)
-    : ViewController(parent)
-{
-    setTitle(QStringLiteral("登录"));
-}
-
-void LKLoginPlaceholderViewController::close()
-{
-    dismissViewControllerAnimated(true);
-}
-
 LKSanjiaoxingView::LKSanjiaoxingView(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {

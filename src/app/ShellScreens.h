@@ -19,18 +19,6 @@ private:
     QString m_tabTitle;
 };
 
-// Registered as "LKLoginTableViewController" until the account screens are:
-// says that signing in is not available yet and closes.
-class LKLoginPlaceholderViewController : public ViewController
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("screens come from the storyboard")
-public:
-    explicit LKLoginPlaceholderViewController(QObject *parent = nullptr);
-    Q_INVOKABLE void close();
-};
-
 // Empty screens that only the storyboard could show; they carry no behaviour.
 // The collection's items are plain cells ("Cell") that show nothing of a
 // record, and there are none.

@@ -5,6 +5,7 @@
 #include "LKUtileClass.h"
 #include "LearningLists.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 
 const LKListModelOf<LKBookAlbum>::Roles &LKDianduAlbumTableViewCell::albumRoles()
 {
@@ -68,7 +69,7 @@ void LKDianduTableViewController::viewDidLoad()
     menu->setAction([this] { menuLand(); });
     navigationItem()->setRightBarButtonItem(menu);
     // The sorted albums come back when the sort menu closes.
-    observeWhileOnScreen(LKPaixuTableView::kPaixuHide, [this](const QVariant &) {
+    observeWhileOnScreen(Notifications::paixuhide, [this](const QVariant &) {
         LKPaixuTableView *menu = sortMenu();
         if (menu->chosenSort() >= 0)
             m_list->rows()->setRows(menu->albums());

@@ -2,6 +2,7 @@
 
 #include "LearningLists.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 
 namespace {
 LKPaixuTableView *g_shared = nullptr;
@@ -43,7 +44,7 @@ LKPaixuTableView::LKPaixuTableView() : m_menu(new OverlayMenu(this))
         hides();
     });
     connect(m_menu, &OverlayMenu::dismissed, this, [] {
-        NotificationCenter::defaultCenter().post(kPaixuHide);
+        NotificationCenter::defaultCenter().post(Notifications::paixuhide);
     });
 }
 
@@ -57,7 +58,7 @@ void LKPaixuTableView::hides()
     if (!m_menu->isOpen())
         return;
     m_menu->hide();
-    NotificationCenter::defaultCenter().post(kPaixuHide);
+    NotificationCenter::defaultCenter().post(Notifications::paixuhide);
 }
 
 void LKPaixuTableView::didSelectRowAtIndex(int row)

@@ -20,8 +20,6 @@ class LKPaixuTableView : public QObject
     Q_PROPERTY(OverlayMenu *menu READ menu CONSTANT)
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
 public:
-    static inline const QString kPaixuHide = QStringLiteral("paixuhide");
-
     static LKPaixuTableView *shared();
     // Fills the shared menu with the albums shown (nothing chosen yet), not yet shown.
     static LKPaixuTableView *shareParxuTableViewWithBookAlbums(const LKList<LKBookAlbum> &albums);

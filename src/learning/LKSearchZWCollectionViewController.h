@@ -67,8 +67,6 @@ public:
     Q_INVOKABLE QSizeF sizeForItemAtIndexPath(int section, int item, double collectionViewWidth) const;
     // The spacing between items and between lines of a section.
     Q_INVOKABLE static double minimumSpacingForSection(int section);
-    // The corner radius of a topic cell's picture for the cell's height.
-    Q_INVOKABLE static double topicImageCornerRadius(double cellHeight) { return (cellHeight - 34) * 0.5; }
     // Rounds a count up to whole rows of five.
     static int roundedUpToRows(int count);
 

@@ -10,6 +10,7 @@
 #include "LearningLists.h"
 #include "Log.h"
 #include "Platform.h"
+#include "ScreenHelpers.h"
 #include "Settings.h"
 #include "Storyboard.h"
 
@@ -206,5 +207,5 @@ void LKSecondViewController::didSelectImageWithNumber(int index)
 void LKSecondViewController::pushIdentifier(const QString &identifier, const QVariantMap &properties)
 {
     // A screen the storyboard does not have yet is made as nothing (logged): the tap then does nothing.
-    showViewController(Storyboard::main().instantiate(identifier, properties));
+    ScreenHelpers::show(this, identifier, properties);
 }

@@ -5,7 +5,7 @@
 #include "LKKDLAPI.h"
 #include "LKUtileClass.h"
 #include "Log.h"
-#include "Storyboard.h"
+#include "ScreenHelpers.h"
 
 namespace {
 enum Role { CellRole = Qt::UserRole + 1, AttachedRole, TitleRole, CountRole, TypeRole, HeightRole };
@@ -174,8 +174,7 @@ void LKZuowenListTableViewController::didSelectRowAtIndex(int row)
             return;
         Log::write(QStringLiteral("显示作文页"));
         Log::write(entry->listid);
-        // A page the storyboard does not have yet is made as nothing (logged).
-        showViewController(Storyboard::main().instantiate(kDetailIdentifier, {{QStringLiteral("partid"), entry->listid}}));
+        ScreenHelpers::show(this, kDetailIdentifier, {{QStringLiteral("partid"), entry->listid}});
         return;
     }
     if (m_selected < 0) {
@@ -225,7 +224,7 @@ void LKZuowenListTableViewController::touchedDetailButtonWithUnit(const std::sha
     if (!unit)
         return;
     Log::write(QStringLiteral("显示习作指导界面"));
-    showViewController(Storyboard::main().instantiate(kGuidanceIdentifier, {{QStringLiteral("unitid"), JsonValue::textForm(unit->unitid)}}));
+    ScreenHelpers::show(this, kGuidanceIdentifier, {{QStringLiteral("unitid"), JsonValue::textForm(unit->unitid)}});
 }
 
 void LKZuowenListTableViewController::rowShown(int row)

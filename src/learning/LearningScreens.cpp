@@ -1,6 +1,7 @@
 #include "LearningScreens.h"
 
 #include "AppScreens.h"
+#include "CommunitySharedScreens.h"
 #include "ContentViewController.h"
 #include "LKBookpartTableViewController.h"
 #include "LKDianduTableViewController.h"
@@ -26,6 +27,7 @@ const ScreenLibrary &library()
     static const ScreenLibrary lib =
         ScreenLibrary("Kwendalor/Learning", qml_register_types_Kwendalor_Learning)
             .buildsOn(registerAppQmlTypes)
+            .buildsOn(registerCommunitySharedQmlTypes)
             .screen<PageAppViewController>()
             .screen<ContentViewController>()
             .view(QStringLiteral("LKMoviePlayerViewController"))

@@ -1,5 +1,6 @@
 #include "AllScreens.h"
 
+#include "AccountScreens.h"
 #include "AppScreens.h"
 
 #include "CommunityQuestionsScreens.h"
@@ -17,6 +18,7 @@ void registerAllScreens()
         return;
     done = true;
     registerAppScreens();
+    registerAccountScreens();
     registerLearningScreens();
     registerCommunitySharedScreens();
     registerCommunityPostsScreens();

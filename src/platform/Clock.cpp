@@ -1,6 +1,12 @@
 #include "Clock.h"
 #include <QTimer>
 
+SystemClock::~SystemClock()
+{
+    for (auto &[id, timer] : m_timers)
+        delete timer.data();
+}
+
 qint64 SystemClock::nowMs() const
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -42,6 +48,9 @@ void SystemClock::cancel(quint64 id)
 
 quint64 VirtualClock::schedule(qint64 ms, QObject *context, std::function<void()> fn)
 {
+    // Timers whose context has gone will never run: they are let go here, so
+    // they do not pile up while time stands still.
+    std::erase_if(m_pending, [](const auto &entry) { return entry.second.hadContext && !entry.second.context; });
     const quint64 id = m_next++;
     const qint64 due = m_now + qMax<qint64>(0, ms);
     m_pending.emplace(std::make_pair(due, id), Pending{due, id, context, context != nullptr, std::move(fn)});
@@ -55,6 +64,15 @@ void VirtualClock::cancel(quint64 id)
             m_pending.erase(it);
             return;
         }
+}
+
+int VirtualClock::pendingCount() const
+{
+    int count = 0;
+    for (const auto &[key, p] : m_pending)
+        if (!p.hadContext || p.context)
+            ++count;
+    return count;
 }
 
 void VirtualClock::advance(qint64 ms)

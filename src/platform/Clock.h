@@ -22,6 +22,8 @@ public:
 class SystemClock : public Clock
 {
 public:
+    // Timers still pending go with the clock: none fires (or tells the clock) later.
+    ~SystemClock() override;
     qint64 nowMs() const override;
     quint64 schedule(qint64 ms, QObject *context, std::function<void()> fn) override;
     void cancel(quint64 id) override;
@@ -42,7 +44,8 @@ public:
     void setNowMs(qint64 ms) { m_now = ms; }
     // Moves time forward, firing due timers in order of their due time.
     void advance(qint64 ms);
-    int pendingCount() const { return int(m_pending.size()); }
+    // The timers that will still run (not those whose context has gone).
+    int pendingCount() const;
 
 private:
     struct Pending {

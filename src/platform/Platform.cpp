@@ -48,34 +48,16 @@ public:
     QObject *visibleViewController() override { return nullptr; }
     void showLoginView() override { Log::write(QStringLiteral("showLoginView")); }
 };
-// The push link is not built yet: in its place, what it is handed is logged
-// (never the key itself) and nothing connects.
-class LoggingPushLink : public PushLinkControl
+// No push link installed (the application installs its own, Singleton of the
+// store): connecting is only logged.
+class NoPushLink : public PushLinkControl
 {
 public:
-    void setHost(const QString &host) override
-    {
-        m_host = host;
-        Log::write(QStringLiteral("push link: host %1").arg(host));
-    }
-    void setPort(quint16 port) override
-    {
-        m_port = port;
-        Log::write(QStringLiteral("push link: port %1").arg(port));
-    }
-    void setKey(const QString &key) override
-    {
-        Log::write(key.isEmpty() ? QStringLiteral("push link: no key") : QStringLiteral("push link: key set"));
-    }
-    void cutOffSocket() override { Log::write(QStringLiteral("push link: cut off")); }
-    void socketConnectHost() override
-    {
-        Log::write(QStringLiteral("push link: not built yet, no connection to %1:%2").arg(m_host).arg(m_port));
-    }
-
-private:
-    QString m_host;
-    quint16 m_port = 0;
+    void setHost(const QString &) override {}
+    void setPort(quint16) override {}
+    void setKey(const QString &) override {}
+    void cutOffSocket() override {}
+    void socketConnectHost() override { Log::write(QStringLiteral("push link: none installed")); }
 };
 
 class LoggingPushKit : public PushKit
@@ -205,7 +187,7 @@ void Platform::setAnalytics(std::shared_ptr<AnalyticsKit> k) { put(services().an
 ScreenHost &Platform::screens() { return get(services().screens, [] { return std::make_shared<NoScreens>(); }); }
 void Platform::setScreens(std::shared_ptr<ScreenHost> h) { put(services().screens, std::move(h)); }
 
-PushLinkControl &Platform::pushLink() { return get(services().push, [] { return std::make_shared<LoggingPushLink>(); }); }
+PushLinkControl &Platform::pushLink() { return get(services().push, [] { return std::make_shared<NoPushLink>(); }); }
 void Platform::setPushLink(std::shared_ptr<PushLinkControl> l) { put(services().push, std::move(l)); }
 
 PushKit &Platform::pushKit() { return get(services().pushKit, [] { return std::make_shared<LoggingPushKit>(); }); }

@@ -21,8 +21,8 @@ class UserDefaults;
 // implementations at start-up; tests install fakes. A service that was never
 // installed gets a default: the system clock, the Qt HTTP transport, the
 // keychain, user defaults in the standard location, Qt's network information
-// for reachability, and logging stand-ins for
-// the screens, alerts and kits.
+// for reachability, logging stand-ins for the screens, alerts and kits, and no
+// push link (the application installs the store's Singleton).
 namespace Platform {
 Clock &clock();
 void setClock(std::shared_ptr<Clock> clock);

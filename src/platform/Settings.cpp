@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QMutex>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 QMutex &settingsMutex()
 {
@@ -87,6 +90,16 @@ QStringList Settings::textList(const QString &key) const
     for (const QJsonValue &v : value(key).toArray())
         out << v.toString();
     return out;
+}
+
+qint64 Settings::requestTimeoutMs() const
+{
+    constexpr double kDay = 24 * 60 * 60;
+    const QJsonValue v = value(QStringLiteral("requestTimeoutSeconds"));
+    double seconds = v.isDouble() ? v.toDouble() : 0;
+    if (!(seconds > 0))  // absent, not a number, zero or below
+        seconds = kDefaultRequestTimeoutSeconds;
+    return qint64(std::ceil(std::min(seconds, kDay) * 1000));
 }
 
 int Settings::integer(const QString &key, int fallback) const

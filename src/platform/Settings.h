@@ -28,6 +28,10 @@ public:
     // Well-known keys.
     QString serverUrl() const { return text(QStringLiteral("serverUrl")); }
     QString appKey() const { return text(QStringLiteral("appKey")); }
+    // The longest a request to the server may take ("requestTimeoutSeconds", a
+    // number of seconds above 0, at most a day; otherwise the default).
+    static constexpr double kDefaultRequestTimeoutSeconds = 20;
+    qint64 requestTimeoutMs() const;
 
     // The config file path chosen for this run (command line, then environment).
     static QString configPathFromArguments(const QStringList &arguments);

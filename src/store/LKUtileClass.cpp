@@ -203,11 +203,13 @@ void LKUtileClass::clearLogin()
 {
     defaults().remove(kUserKey);
     Platform::credentials().remove(kPasswordAccount);
-    // The push-link key is a credential too and leaves with the user; the open link
-    // keeps the values it was handed, and the host and port stay stored.
+    // The push-link key is a credential too and leaves with the user; the host and
+    // port stay stored. The link names the pupil it greeted: it is cut (no
+    // reconnect) until the next sign-in hands it settings again.
     Platform::credentials().remove(kSocketKeyAccount);
     defaults().sync();
     Log::write(QStringLiteral("cleared"));
+    Platform::pushLink().cutOffSocket();
 }
 
 void LKUtileClass::saveSocketWithDic(const QJsonObject &settings)

@@ -16,10 +16,25 @@
 // role table per model kind: each role a name and a function of the model.
 // A view's delegate reads the roles as required properties.
 //
-// The rows change in three ways, each announced so a ListView keeps what it
+// The rows change in four ways, each announced so a ListView keeps what it
 // can: replaced (a reset: the first page), appended or prepended (inserted
 // rows: a further page, older chats), one row changed in place (its record
-// was changed through the shared pointer: a thumbs-up, an adopted answer).
+// was changed through the shared pointer: a thumbs-up, an adopted answer),
+// one row removed (a deletion the server agreed to).
+//
+// A row is removed by its record, never by its index: a screen takes the
+// record when the pupil asks to delete it and hands the same shared pointer
+// back when the server has agreed, so an answer that comes late removes its
+// own row even when rows above it went first, and removes nothing when the
+// record is no longer listed (a refresh replaced the rows meanwhile):
+//
+//   void deleteRow(int row) {                         // the view's swipe button
+//       const auto friendRecord = m_friends->at(row);
+//       if (!friendRecord) return;
+//       LKKDLAPI::myfriendDeleteWithUserId(friendRecord->userid,
+//           Dispatch::bound(this, [this, friendRecord](const QJsonObject &) {
+//               m_friends->removeRow(friendRecord); }));
+//   }
 //
 // A row height role "rowHeight" is there when the screen gives a height
 // operation (a cell's static height operation, text measured once a row and
@@ -136,6 +151,21 @@ public:
         emit dataChanged(index(row), index(row));
     }
     void rowChanged(const Ptr &model) { rowChanged(indexOf(model)); }
+    // Removes the row of model (the same shared record, not an equal one);
+    // false, and nothing changes, when it is not listed. The other rows keep
+    // their measured heights.
+    bool removeRow(const Ptr &model)
+    {
+        const int row = indexOf(model);
+        if (row < 0 || !model)
+            return false;
+        beginRemoveRows({}, row, row);
+        m_rows.removeAt(row);
+        m_heights.erase(m_heights.begin() + row);
+        endRemoveRows();
+        emit countChanged();
+        return true;
+    }
     // Puts another record in the place of row.
     void replaceRow(int row, const Ptr &model)
     {

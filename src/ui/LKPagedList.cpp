@@ -16,6 +16,7 @@ LKPagedList::LKPagedList(QObject *parent) : QObject(parent)
     for (auto changed : {&LKPagedList::textsChanged, &LKPagedList::headerRefreshingChanged,
                          &LKPagedList::footerRefreshingChanged, &LKPagedList::overshootChanged})
         connect(this, changed, this, &LKPagedList::shownTextsChanged);
+    connect(this, &LKPagedList::endsChanged, this, &LKPagedList::footerShownChanged);
 }
 
 LKPagedList::~LKPagedList() = default;
@@ -55,6 +56,17 @@ void LKPagedList::headerRereshing()
 {
     if (m_headerRefreshing)
         return;
+    startHeader();
+}
+
+void LKPagedList::headerRereshingAnew()
+{
+    // A new ticket: whatever the running request brings is not waited for any more.
+    startHeader();
+}
+
+void LKPagedList::startHeader()
+{
     if (m_footerRefreshing)
         cancelFooter();
     const quint64 ticket = m_nextTicket++;
@@ -78,7 +90,8 @@ void LKPagedList::headerRereshing()
 
 void LKPagedList::footerRereshing()
 {
-    if (!hasFooter() || m_footerRefreshing || m_headerRefreshing)
+    // Without rows there is no footer to pull, and no page after one never shown.
+    if (!isFooterShown() || m_footerRefreshing || m_headerRefreshing)
         return;
     const quint64 ticket = m_nextTicket++;
     m_footerTicket = ticket;

@@ -44,6 +44,12 @@
 //  - While the header refreshes a load-more does not start; a pull-down while
 //    the footer refreshes ends the footer (its page would land on rows it no
 //    longer belongs to) and takes its 10 back.
+//  - A pull-down while one is under way does nothing, but a screen whose
+//    request has changed (the question list's new grade and subject) asks
+//    again with headerRereshingAnew: the newest request's page is the one
+//    shown, and the answer or failure of the one it replaced is dropped.
+//  - The footer shows only under rows: a list without rows (its first page
+//    failed or was empty) has none, and a pull-up there loads nothing.
 //  - The 1-second ends run on the platform clock (Dispatch::after).
 //
 // A screen (the question list):
@@ -61,6 +67,16 @@
 //   // its view
 //   PagedList { anchors.fill: parent; list: root.controller.list
 //               delegate: LKJiaoliuTableViewCell1View { required property string message; ... } }
+//
+// A list with a table header (an article, a post as row 0, a question with
+// its picture, a profile head) and the shared reply bar over its bottom:
+//
+//   PagedList { anchors.fill: parent; list: root.controller.list
+//               tableHeader: WebView { height: root.controller.headerHeight
+//                                      webView: root.controller.webView }
+//               bottomInset: root.controller.replyBar.contentInsetBottom
+//               onDragStarted: root.controller.replyBar.endEditing()
+//               delegate: ... }
 //
 // A head-item screen (a news article and its replies):
 //
@@ -90,6 +106,8 @@ class LKPagedList : public QObject
     QML_UNCREATABLE("screens make their lists")
     Q_PROPERTY(LKListModel *model READ model CONSTANT)
     Q_PROPERTY(bool hasFooter READ hasFooter NOTIFY endsChanged)
+    // The footer is there (hasFooter) and under rows.
+    Q_PROPERTY(bool footerShown READ isFooterShown NOTIFY footerShownChanged)
     Q_PROPERTY(QString headerPullText READ headerPullText NOTIFY textsChanged)
     Q_PROPERTY(QString headerReleaseText READ headerReleaseText NOTIFY textsChanged)
     Q_PROPERTY(QString headerRefreshingText READ headerRefreshingText NOTIFY textsChanged)
@@ -150,9 +168,12 @@ public:
     void setHasFooter(bool has);
 
     // ---- the two ends (the view's gestures, the screen's own starts) ----
-    // The pull-down (also started by the screen at opening).
+    // The pull-down (also started by the screen at opening); nothing while one is under way.
     Q_INVOKABLE void headerRereshing();
-    // The load-more.
+    // The pull-down asked again by a screen whose request changed: also while
+    // one is under way, whose answer (or failure) is then dropped.
+    Q_INVOKABLE void headerRereshingAnew();
+    // The load-more (only while the footer is shown).
     Q_INVOKABLE void footerRereshing();
     // The view let go of a drag at the current overshoot: pulled down past the
     // header's height starts the pull-down, pulled up past the footer's the load-more.
@@ -160,6 +181,7 @@ public:
 
     // ---- state ----
     bool hasFooter() const { return m_hasFooter && m_paging != PagesById; }
+    bool isFooterShown() const { return hasFooter() && rowCount() > 0; }
     QString headerPullText() const { return m_header.pull; }
     QString headerReleaseText() const { return m_header.release; }
     QString headerRefreshingText() const { return m_header.refreshing; }
@@ -184,6 +206,7 @@ public:
 
 signals:
     void endsChanged();
+    void footerShownChanged();
     void textsChanged();
     void headerRefreshingChanged();
     void footerRefreshingChanged();
@@ -212,6 +235,7 @@ protected:
 
 private:
     bool reachable() const;
+    void startHeader();
     void setHeaderRefreshing(bool on);
     void setFooterRefreshing(bool on);
     void setStart(int start);
@@ -260,8 +284,11 @@ public:
     LKPagedListOf(typename Model::Roles roles, typename Model::Height height, QObject *screen)
         : LKPagedList(screen), m_model(new Model(std::move(roles), std::move(height), this))
     {
+        connect(m_model, &LKListModel::countChanged, this, &LKPagedList::footerShownChanged);
     }
     LKPagedListOf(typename Model::Roles roles, QObject *screen) : LKPagedListOf(std::move(roles), {}, screen) {}
+    // Over rows the screen made (rows of mixed kinds, LKMixedListModelOf<M>); the list takes them.
+    LKPagedListOf(Model *rows, QObject *screen) : LKPagedList(screen), m_model(rows) { m_model->setParent(this); }
 
     LKListModel *model() const override { return m_model; }
     Model *rows() const { return m_model; }

@@ -1,5 +1,8 @@
 #include "OverlayMenu.h"
 
+#include "ViewController.h"
+#include "Window.h"
+
 #include <QVariantMap>
 
 OverlayMenu::OverlayMenu(QObject *parent) : QObject(parent) {}
@@ -76,6 +79,19 @@ void OverlayMenu::choose(int section, int row)
     emit chosen(section, row);
     if (m_closesOnChoice)
         setOpen(false);
+}
+
+void OverlayMenu::popupCoversWindow(bool covers)
+{
+    if (auto *before = qobject_cast<Window *>(m_covering.data()))
+        before->setMenuShown(this, false);
+    m_covering = nullptr;
+    if (!covers)
+        return;
+    if (Window *window = Window::keyWindow()) {
+        window->setMenuShown(this, true);
+        m_covering = window;
+    }
 }
 
 void OverlayMenu::tapDimmedArea()

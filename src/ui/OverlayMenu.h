@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -76,6 +77,10 @@ public:
     // dismissed() is emitted.
     Q_INVOKABLE void tapDimmedArea();
 
+    // Its modal popup came on screen or went (OverlayMenuPopup tells): while it
+    // is on screen, the window's screens take no input.
+    Q_INVOKABLE void popupCoversWindow(bool covers);
+
 signals:
     void openChanged();
     void sectionsChanged();
@@ -88,6 +93,7 @@ private:
     void setOpen(bool open);
 
     bool m_open = false;
+    QPointer<QObject> m_covering;  // the window its modal popup covers
     bool m_closesOnChoice = true;
     QList<Section> m_sections;
     QList<int> m_chosen;

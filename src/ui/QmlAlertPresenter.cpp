@@ -53,13 +53,16 @@ void QmlAlertPresenter::present(AlertView *alert)
             return;
         }
     auto *entry = new AlertEntry(alert, this);
+    connect(entry, &AlertEntry::changed, this, &QmlAlertPresenter::updateTakesInput);
     connect(alert, &QObject::destroyed, this, [this, entry] {
         m_entries.removeAll(entry);
         entry->deleteLater();
         emit alertsChanged();
+        updateTakesInput();
     });
     m_entries << entry;
     emit alertsChanged();
+    updateTakesInput();
 }
 
 void QmlAlertPresenter::dismiss(AlertView *alert)
@@ -68,8 +71,10 @@ void QmlAlertPresenter::dismiss(AlertView *alert)
         if (m_entries.at(i) && m_entries.at(i)->alert() == alert) {
             AlertEntry *entry = m_entries.takeAt(i);
             disconnect(alert, &QObject::destroyed, this, nullptr);
+            disconnect(entry, nullptr, this, nullptr);
             entry->deleteLater();
             emit alertsChanged();
+            updateTakesInput();
             return;
         }
 }
@@ -81,6 +86,18 @@ QList<AlertEntry *> QmlAlertPresenter::entries() const
         if (e)
             out << e.data();
     return out;
+}
+
+void QmlAlertPresenter::updateTakesInput()
+{
+    bool takes = false;
+    for (const auto &e : m_entries)
+        if (e && (e->isActionSheet() || !e->buttons().isEmpty()))
+            takes = true;
+    if (takes == m_takesInput)
+        return;
+    m_takesInput = takes;
+    emit takesInputChanged();
 }
 
 QQmlListProperty<AlertEntry> QmlAlertPresenter::alertList()

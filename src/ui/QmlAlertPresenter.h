@@ -56,17 +56,25 @@ class QmlAlertPresenter : public QObject, public AlertPresenter
     QML_ELEMENT
     QML_UNCREATABLE("the application makes its presenter")
     Q_PROPERTY(QQmlListProperty<AlertEntry> alerts READ alertList NOTIFY alertsChanged)
+    // Whether an alert with buttons or an action sheet is on screen: it takes
+    // the whole window's input (the screens under it take none). The fading
+    // alert takes only what falls on it.
+    Q_PROPERTY(bool takesInput READ takesInput NOTIFY takesInputChanged)
 public:
     using QObject::QObject;
     void present(AlertView *alert) override;
     void dismiss(AlertView *alert) override;
     QList<AlertEntry *> entries() const;
+    bool takesInput() const { return m_takesInput; }
 
 signals:
     void alertsChanged();
+    void takesInputChanged();
 
 private:
     QQmlListProperty<AlertEntry> alertList();
+    void updateTakesInput();
+    bool m_takesInput = false;
     QList<QPointer<AlertEntry>> m_entries;
     QList<AlertEntry *> m_shown;  // entries() as the view last read them
 };

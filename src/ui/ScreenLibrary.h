@@ -22,7 +22,7 @@
 //       static const ScreenLibrary lib = ScreenLibrary("Kwendalor/Community/Posts",
 //                                                      qml_register_types_Kwendalor_Community_Posts)
 //           .buildsOn(registerCommunitySharedQmlTypes)
-//           .pictures({"icon_post_good", "icon_post_add"})      // qml/images/<name>.svg
+//           .pictures({"icon_post_add", "img_post_add"})       // qml/images/<name>.svg
 //           .screen<LKTuShuoTableViewController>()
 //           .screen<LKPicPostViewController>();
 //       return lib;

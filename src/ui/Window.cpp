@@ -9,6 +9,7 @@
 #include "ViewController.h"
 
 #include <QQuickWindow>
+#include <utility>
 
 namespace {
 QPointer<Window> g_keyWindow;
@@ -22,6 +23,7 @@ Window::Window(QObject *parent)
 Window::~Window()
 {
     // Screens (and their views) go before the window that draws them.
+    qDeleteAll(std::exchange(m_subviews, {}));
     delete m_root.data();
     delete m_quickWindow.data();
 }
@@ -80,6 +82,21 @@ QList<ViewController *> Window::presentedViewControllers() const
     return out;
 }
 
+void Window::addSubview(ViewController *view)
+{
+    if (!view || m_subviews.contains(view))
+        return;
+    view->setParent(this);
+    m_subviews.append(view);
+    connect(view, &QObject::destroyed, this, [this, view] {
+        if (m_subviews.removeOne(view))
+            emit subviewsChanged();
+    });
+    view->beginAppearanceTransition(true, false);
+    view->endAppearanceTransition();
+    emit subviewsChanged();
+}
+
 void Window::watchPresentations()
 {
     for (const auto &c : m_watches)
@@ -97,9 +114,45 @@ void Window::watchPresentations()
         });
 }
 
+bool Window::isMenuOpen() const
+{
+    for (const auto &menu : m_menus)
+        if (menu)
+            return true;
+    return false;
+}
+
+void Window::setMenuShown(QObject *menu, bool shown)
+{
+    if (!menu)
+        return;
+    const bool before = isMenuOpen();
+    m_menus.removeIf([menu](const QPointer<QObject> &m) { return !m || m == menu; });
+    if (shown) {
+        m_menus << menu;
+        connect(menu, &QObject::destroyed, this, &Window::forgetDeletedMenus, Qt::UniqueConnection);
+    }
+    if (isMenuOpen() != before)
+        emit menuOpenChanged();
+}
+
+void Window::forgetDeletedMenus()
+{
+    // Called as a menu is deleted: its pointer is already cleared.
+    const bool before = !m_menus.isEmpty();
+    m_menus.removeIf([](const QPointer<QObject> &m) { return !m; });
+    if (before && !isMenuOpen())
+        emit menuOpenChanged();
+}
+
 QQmlListProperty<ViewController> Window::presentedList()
 {
     return qmlList(this, &m_presented);
+}
+
+QQmlListProperty<ViewController> Window::subviewList()
+{
+    return qmlList(this, &m_subviews);
 }
 
 // ---- WindowScreenHost --------------------------------------------------------------
@@ -114,6 +167,8 @@ QObject *WindowScreenHost::visibleViewController()
 {
     Window *w = Window::keyWindow();
     ViewController *vc = w ? w->rootViewController() : nullptr;
+    if (w && !w->presentedViewControllers().isEmpty())
+        vc = w->presentedViewControllers().last();
     if (auto *tabs = qobject_cast<TabBarController *>(vc))
         vc = tabs->selectedViewController();
     if (auto *nav = qobject_cast<NavigationController *>(vc))

@@ -2,6 +2,7 @@
 
 #include "AllScreens.h"
 #include "LKTabBarController.h"
+#include "LKTopNotiView.h"
 #include "LKUtileClass.h"
 #include "LKWebView.h"
 #include "LocalKits.h"
@@ -138,6 +139,25 @@ private slots:
         qobject_cast<QQuickItem *>(object.get())->setParentItem(window->quickWindow()->contentItem());
         render(*window, "shared");
         object.reset();
+        QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
+    }
+
+    // The push banner is a view of the key window, over the screens; it draws its event.
+    void theBannerDrawsOverTheScreens()
+    {
+        LKTopNotiView *banner = LKTopNotiView::shareTopNoti();
+        QVERIFY(window->subviews().contains(banner));
+        banner->setMessage({{"id", "1"}, {"action", 5}, {"author", QJsonObject{{"name", "雨后彩虹"}}},
+                            {"item", QJsonObject{{"text", "明天一起去图书馆吗？"}}}});
+        banner->show();
+        env->clock->advance(LKTopNotiView::kShowDelayMs);
+        QCOMPARE(banner->frameY(), 0.0);
+        QVERIFY(banner->viewIfLoaded());
+        auto *strip = banner->viewIfLoaded()->findChild<QQuickItem *>("topNoti");
+        QVERIFY(strip);
+        QTRY_COMPARE(strip->y(), 0.0);  // the slide drawn
+        render(*window, "banner");
+        QCOMPARE(strip->width(), 375.0);
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
 

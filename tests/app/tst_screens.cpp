@@ -394,6 +394,12 @@ private slots:
     void screenHostFindsTheScreensAndPresentsTheLoginScreen()
     {
         registerAppScreens();
+        // The login screen as the storyboard gives it (the account library's is a screen in a stack of its own).
+        Storyboard::main().registerFactory("LKLoginTableViewController", [] {
+            auto *stack = new NavigationController(new Probe("login"));
+            stack->setObjectName("loginStack");
+            return stack;
+        });
         WindowScreenHost host;
         QVERIFY(!host.currentViewController());  // no key window yet
         LKTabBarController *tabs = makeTabs(2);
@@ -406,13 +412,17 @@ private slots:
         host.showLoginView();
         ViewController *login = tabs->presentedViewController();
         QVERIFY(login);
-        QCOMPARE(login->className(), QString("LKLoginPlaceholderViewController"));
+        QCOMPARE(login->objectName(), QString("loginStack"));
         QCOMPARE(window->presentedViewControllers().size(), 1);
+        // The screen the user sees is now the presented stack's top screen.
+        QCOMPARE(host.visibleViewController(), static_cast<NavigationController *>(login)->topViewController());
+        QCOMPARE(host.currentViewController(), tabs);
         // Asked again while it is shown: refused, nothing stacks up.
         host.showLoginView();
         QCOMPARE(window->presentedViewControllers().size(), 1);
-        static_cast<LKLoginPlaceholderViewController *>(login)->close();
+        static_cast<NavigationController *>(login)->topViewController()->navigateBack();
         QVERIFY(!tabs->presentedViewController());
+        QCOMPARE(host.visibleViewController(), pushed);
     }
 
     // ---- the base screens --------------------------------------------------------------------------

@@ -1,11 +1,15 @@
 // The chat bubbles: records and discussion entries turned into bubbles on the
 // right side with the right content, their sizes as the view draws them, the
 // time lines, a picture arriving for one row, rows added above and below
-// without a reset, and the bubble view's avatar tap.
+// without a reset, the chat's paging (older pages above, nothing twice, what
+// came in or was sent kept below), the pull-down in the list, and the bubble
+// view's drawing and avatar tap.
 #include "ChatBubbleItem.h"
 #include "ChatModel.h"
+#include "ChatPagedList.h"
 #include "CommunitySharedScreens.h"
 #include "FixtureServer.h"
+#include "LKKDLAPI.h"
 #include "LKSqlParser.h"
 #include "LKUtileClass.h"
 #include "PictureLoader.h"
@@ -37,10 +41,12 @@ QJsonObject author(const QJsonValue &id, const QString &name = "雨后彩虹")
     return {{"id", id}, {"name", name}, {"face", "http://127.0.0.1:9/face.png"}};
 }
 
+// A chat record of an id of its own.
 std::shared_ptr<LKChat> chat(const QJsonValue &authorId, const QJsonValue &text, const QJsonValue &image = "",
                              const QJsonValue &time = QJsonValue())
 {
-    QJsonObject dic{{"id", 800}, {"to_user", "1001"}, {"text", text}, {"image", image}, {"author", author(authorId)}};
+    static int id = 800;
+    QJsonObject dic{{"id", ++id}, {"to_user", "1001"}, {"text", text}, {"image", image}, {"author", author(authorId)}};
     if (!time.isUndefined())
         dic.insert("time", time);
     return LKChat::chatWithChatdic(dic);
@@ -87,6 +93,43 @@ QList<QQuickItem *> itemsNamed(QQuickItem *item, const QString &name)
         out << itemsNamed(child, name);
     }
     return out;
+}
+
+// The chat paging's script. A record is written "<id>[me][:<text>|:picture]":
+// by the friend (1002) unless "me" (1001), with the text "第<id>条" unless
+// given, at the time of its id: 10 minutes apart from id 800 at kChatT0.
+constexpr qint64 kChatT0 = 1700000000;
+double timeOfId(int id)
+{
+    return double(kChatT0 + (id - 800) * 600);
+}
+QJsonObject chatRecord(const QString &token)
+{
+    if (token == "?")  // a record without id and time
+        return {{"to_user", "1001"}, {"text", "无编号"}, {"image", ""}, {"author", QJsonObject{{"id", 1002}}}};
+    const QString head = token.section(':', 0, 0);
+    const bool mine = head.endsWith("me");
+    const int id = QString(head).remove("me").toInt();
+    QString text = token.contains(':') ? token.section(':', 1) : QString("第%1条").arg(id);
+    QJsonValue image = "";
+    if (text == "picture") {
+        text.clear();
+        image = QJsonObject{{"max", ""}};  // a picture bubble that fetches nothing
+    }
+    return {{"id", id}, {"to_user", mine ? "1002" : "1001"}, {"text", text}, {"image", image},
+            {"time", QString::number(qint64(timeOfId(id)))},
+            {"author", QJsonObject{{"id", mine ? 1001 : 1002}, {"name", mine ? "小明同学" : "雨后彩虹"}}}};
+}
+
+// A row as the paging tests name it: its message id ("?" for none), or
+// "sent:<text>" ("sent:picture") for what the user has sent.
+QString rowLabel(const ChatModel &model, int row)
+{
+    const ChatMessageFrame &f = model.frameAt(row);
+    if (f.origin() != ChatMessageFrame::Sent)
+        return f.chatId().isEmpty() ? QString("?") : f.chatId();
+    const ChatMessage &m = f.message();
+    return "sent:" + (m.kind == ChatMessage::Picture ? QString("picture") : m.text);
 }
 
 QList<bool> shownTimes(const ChatModel &model)
@@ -511,6 +554,255 @@ private slots:
         QCOMPARE(model.value(2, "senderId").toString(), QString());
     }
 
+    // The chat's pull-downs (a ChatPagedList asking the server on loopback):
+    // the first asks "0", each later one the id of the oldest listed message;
+    // a page goes above every bubble held; a message is never shown twice;
+    // what came in or was sent while the chat is open stays below the listed
+    // messages in the order it came; an empty or failed page changes nothing
+    // and ends the header.
+    //   pull <records>   the server's answer to the next pull-down (oldest
+    //                    first; nothing: an empty page; "fail": status 500)
+    //   push <record>    a message from the friend comes in
+    //   send@<id> <text> the user sends a text ("picture": a picture) at the time of record <id>
+    void chatPaging_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("cursor");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("newest page, then an older one")
+            << QStringList{"pull 803 804me 805 806me 807", "pull 801 802"}
+            << QStringList{"801", "802", "803", "804", "805", "806", "807"} << "801" << QStringList{"0", "803"};
+        QTest::newRow("an older page repeating the oldest shown")
+            << QStringList{"pull 803 804 805", "pull 801 802 803", "pull 800 801"}
+            << QStringList{"800", "801", "802", "803", "804", "805"} << "800" << QStringList{"0", "803", "801"};
+        QTest::newRow("a page repeating itself")
+            << QStringList{"pull 803 804 804 805"} << QStringList{"803", "804", "805"} << "803" << QStringList{"0"};
+        QTest::newRow("messages that came in stay below older pages")
+            << QStringList{"pull 803 804 805", "push 806", "push 807", "pull 801 802", "push 808", "pull 800"}
+            << QStringList{"800", "801", "802", "803", "804", "805", "806", "807", "808"} << "800"
+            << QStringList{"0", "803", "801"};
+        QTest::newRow("a message that came in, then in the first page")
+            << QStringList{"push 807", "pull 804 805 806 807"} << QStringList{"804", "805", "806", "807"} << "804"
+            << QStringList{"0"};
+        QTest::newRow("a message shown, coming in again")
+            << QStringList{"pull 803 804 805", "push 805", "push 806", "push 806"}
+            << QStringList{"803", "804", "805", "806"} << "803" << QStringList{"0"};
+        QTest::newRow("what was sent and came in stays below older pages")
+            << QStringList{"pull 803 804 805", "send@806 好的", "push 807", "send@808 picture", "pull 801 802", "pull"}
+            << QStringList{"801", "802", "803", "804", "805", "sent:好的", "807", "sent:picture"} << "801"
+            << QStringList{"0", "803", "801"};
+        QTest::newRow("sent to a friend without messages, then the first page brings it")
+            << QStringList{"pull", "send@810 你好", "pull 810me:你好"} << QStringList{"810"} << "810"
+            << QStringList{"0", "0"};
+        QTest::newRow("sent, the first page brings it and what came in after")
+            << QStringList{"send@810 在吗", "push 811", "send@812 picture", "pull 809 810me:在吗 811 812me:picture"}
+            << QStringList{"809", "810", "811", "812"} << "809" << QStringList{"0"};
+        QTest::newRow("the same text sent twice, both brought back")
+            << QStringList{"send@810 好", "send@811 好", "pull 809me:好 810me:好 811me:好"}
+            << QStringList{"809", "810", "811"} << "809" << QStringList{"0"};
+        QTest::newRow("the same text sent twice, one brought back")
+            << QStringList{"send@810 好", "send@811 好", "pull 809 810me:好"}
+            << QStringList{"809", "810", "sent:好"} << "809" << QStringList{"0"};
+        QTest::newRow("sent, the page has only an older message of the same text")
+            << QStringList{"send@810 好", "pull 803me:好 804"} << QStringList{"803", "804", "sent:好"} << "803"
+            << QStringList{"0"};
+        QTest::newRow("sent, the page has the friend's message of the same text")
+            << QStringList{"send@810 好", "pull 809:好"} << QStringList{"809", "sent:好"} << "809"
+            << QStringList{"0"};
+        QTest::newRow("sent texts, the page brings one of them")
+            << QStringList{"send@810 一", "send@811 二", "pull 809 810me:一"}
+            << QStringList{"809", "810", "sent:二"} << "809" << QStringList{"0"};
+        QTest::newRow("records without id or time: shown, never a cursor")
+            << QStringList{"pull ? 804 805", "pull ?", "pull ? 802"}
+            << QStringList{"?", "802", "?", "?", "804", "805"} << "802" << QStringList{"0", "804", "804"};
+        QTest::newRow("empty pages change nothing")
+            << QStringList{"pull 803 804 805", "push 806", "pull", "pull"}
+            << QStringList{"803", "804", "805", "806"} << "803" << QStringList{"0", "803", "803"};
+        QTest::newRow("a friend without messages")
+            << QStringList{"pull", "pull"} << QStringList{} << "0" << QStringList{"0", "0"};
+        QTest::newRow("failures change nothing")
+            << QStringList{"pull fail", "pull 803 804 805", "send@806 嗯", "pull fail", "pull 801 802"}
+            << QStringList{"801", "802", "803", "804", "805", "sent:嗯"} << "801"
+            << QStringList{"0", "0", "803", "803"};
+    }
+    void chatPaging()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, cursor);
+        QFETCH(QStringList, asked);
+        FixtureServer server;
+        QVERIFY(server.start());
+        env.reset();
+        env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server.url().toString()}});
+        signIn("1001");
+        FixtureServer::Reply answer;
+        server.onAction("my_chat_list", [&](const FixtureServer::Request &) { return answer; });
+
+        ChatPagedList list;
+        ChatModel &model = *list.chatmodel();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        list.setRequest([](const LKPagedList::Page &page, auto done, auto failed) {
+            LKKDLAPI::myChatListWithfriend("1002", page.first, done, failed);
+        });
+        for (const QString &step : std::as_const(steps)) {
+            const QString verb = step.section(' ', 0, 0);
+            const QStringList args = step.section(' ', 1).split(' ', Qt::SkipEmptyParts);
+            if (verb == "pull") {
+                QJsonArray newestFirst;
+                for (const QString &token : args)
+                    newestFirst.prepend(chatRecord(token));
+                answer = args == QStringList{"fail"} ? FixtureServer::json({{"state", 1}}, 500)
+                                                     : FixtureServer::json({{"state", 1}, {"list", newestFirst}});
+                list.headerRereshing();
+                QVERIFY(list.isHeaderRefreshing());
+                QTRY_VERIFY(!list.isHeaderRefreshing());
+            } else if (verb == "push") {
+                model.addfriendChatItemWithDic(chatRecord(args.value(0)));
+            } else {
+                env->clock->setNowMs(qint64(timeOfId(verb.section('@', 1).toInt())) * 1000);
+                if (args.value(0) == "picture") {
+                    QImage photo(60, 40, QImage::Format_RGB32);
+                    photo.fill(Qt::blue);
+                    model.addSpecifiedItem({ChatMessage::Picture, {}, photo, ChatMessage::Own});
+                } else {
+                    model.addSpecifiedItem({ChatMessage::Text, args.value(0), {}, ChatMessage::Own});
+                }
+            }
+        }
+        QStringList got;
+        for (int i = 0; i < model.count(); ++i)
+            got << rowLabel(model, i);
+        QCOMPARE(got, rows);
+        QCOMPARE(list.cursor(), QJsonValue(cursor));
+        QStringList firsts;
+        for (const auto &r : server.requestsFor("my_chat_list"))
+            firsts << r.json.value("first").toString();
+        QCOMPARE(firsts, asked);
+        QCOMPARE(reset.size(), 0);
+        // In time order, own messages on the own side, and a time line wherever 10 minutes pass.
+        std::optional<double> previous;
+        for (int i = 0; i < model.count(); ++i) {
+            const ChatMessageFrame &f = model.frameAt(i);
+            QCOMPARE(f.side(), f.senderId() == "1001" ? 0 : 1);
+            QCOMPARE(model.value(i, "showTime").toBool(), bool(f.time()));
+            if (!f.time())
+                continue;
+            QVERIFY2(!previous || *f.time() > *previous, qPrintable(got.at(i)));
+            previous = f.time();
+        }
+    }
+
+    // A chat closed while its page is asked: the answer or failure that
+    // arrives then calls nothing of it.
+    void aChatGoneWhileAPageIsAsked_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("answered") << 200;
+        QTest::newRow("failed") << 500;
+    }
+    void aChatGoneWhileAPageIsAsked()
+    {
+        QFETCH(int, status);
+        FixtureServer server;
+        QVERIFY(server.start());
+        env.reset();
+        env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server.url().toString()}});
+        signIn("1001");
+        FixtureServer::Reply held = FixtureServer::json({{"state", 1}, {"list", QJsonArray{chatRecord("807")}}}, status);
+        held.hold = true;
+        server.onAction("my_chat_list", held);
+        int answers = 0;
+        auto *list = new ChatPagedList;
+        QPointer<ChatModel> model = list->chatmodel();
+        list->setRequest([&answers](const LKPagedList::Page &page, auto done, auto failed) {
+            LKKDLAPI::myChatListWithfriend(
+                "1002", page.first, [&answers, done](const LKList<LKChat> &chats) { ++answers; done(chats); },
+                [&answers, failed] { ++answers; failed(); });
+        });
+        list->headerRereshing();
+        QTRY_COMPARE(server.heldCount(), 1);
+        delete list;
+        QVERIFY(!model);
+        server.release();
+        QTRY_COMPARE(answers, 1);
+    }
+
+    // The chat list in the window: the pull-down header with the chat's texts
+    // at opening and under a drag; letting go far enough asks for the older
+    // page, which appears above the bubbles held.
+    void pullDownInTheList()
+    {
+        WarningCatcher warnings;
+        FixtureServer server;
+        QVERIFY(server.start());
+        env.reset();
+        env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server.url().toString()}});
+        signIn("1001");
+        server.onAction("my_chat_list", [](const FixtureServer::Request &r) {
+            QJsonArray newestFirst;
+            const QString first = r.json.value("first").toString();
+            const QStringList page = first == "0" ? QStringList{"803", "804me", "805", "806me", "807"}
+                                     : first == "803" ? QStringList{"801", "802"} : QStringList{};
+            for (const QString &token : page)
+                newestFirst.prepend(chatRecord(token));
+            return FixtureServer::json({{"state", 1}, {"list", newestFirst}});
+        });
+        registerCommunitySharedQmlTypes();
+        QmlUi::registerQmlTypes();
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/");
+        QQuickWindow window;
+        window.resize(375, 667);
+        window.show();
+        ChatPagedList chatList;
+        chatList.setRequest([](const LKPagedList::Page &page, auto done, auto failed) {
+            LKKDLAPI::myChatListWithfriend("1002", page.first, done, failed);
+        });
+        QQmlComponent c(&engine);
+        c.setData("import QtQuick\nimport Kwendalor.Community.Shared\nChatList { width: 375; height: 667 }",
+                  QUrl("qrc:/t/List.qml"));
+        std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem *>(
+            c.createWithInitialProperties({{"list", QVariant::fromValue<QObject *>(&chatList)}})));
+        QVERIFY2(list, qPrintable(c.errorString()));
+        list->setParentItem(window.contentItem());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<QQuickItem *> headers = itemsNamed(list.get(), "pagedListHeader");
+        QCOMPARE(headers.size(), 1);
+        const auto headerText = [&] { return headers.at(0)->childItems().value(0)->property("text").toString(); };
+        QCOMPARE(headerText(), QString("下拉加载更多"));
+        const auto ids = [&] {
+            QStringList out;
+            for (int i = 0; i < chatList.chatmodel()->count(); ++i)
+                out << chatList.chatmodel()->frameAt(i).chatId();
+            return out;
+        };
+
+        // Opening: the screen starts the pull-down.
+        chatList.headerRereshing();
+        QCOMPARE(headerText(), QString("正在加载数据..."));
+        QTRY_VERIFY(!chatList.isHeaderRefreshing());
+        QCOMPARE(ids(), (QStringList{"803", "804", "805", "806", "807"}));
+        QCOMPARE(headerText(), QString("下拉加载更多"));
+
+        // A drag down from the first bubble, let go past the header's height.
+        QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(187, 60));
+        for (int i = 1; i <= 12; ++i)
+            QTest::mouseMove(&window, QPoint(187, 60 + 25 * i), 10);
+        QCOMPARE(headerText(), QString("松开开始加载"));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(187, 360), 10);
+        QVERIFY(chatList.isHeaderRefreshing());
+        QTRY_VERIFY(!chatList.isHeaderRefreshing());
+        QCOMPARE(ids(), (QStringList{"801", "802", "803", "804", "805", "806", "807"}));
+        QCOMPARE(chatList.cursor(), QJsonValue("801"));
+        QCOMPARE(server.requestsFor("my_chat_list").size(), 2);
+        // (The server client's log lines are no warnings.)
+        const QStringList warned = warnings.lines().filter(QRegularExpression("^(?!myChatListWithfriend==>)"));
+        QVERIFY2(warned.isEmpty(), qPrintable(warned.join('\n')));
+    }
+
     // The bubble view: rows drawn where the model lays them out; a tap on an
     // avatar reports its sender's id; the view shows the last row when asked.
     void bubbleView()
@@ -528,7 +820,8 @@ private slots:
         window.resize(375, 667);
         window.show();
 
-        ChatModel model;
+        ChatPagedList chatList;
+        ChatModel &model = *chatList.chatmodel();
         LKList<LKChat> chats;
         for (int i = 0; i < 30; ++i)
             chats << chat(i % 2 ? 1001 : 1002, QString("第%1条：这道题先找最小公倍数，再通分相加。").arg(i));
@@ -544,32 +837,32 @@ private slots:
         c.setData("import QtQuick\nimport Kwendalor.Community.Shared\nChatList { width: 375; height: 600 }",
                   QUrl("qrc:/t/List.qml"));
         std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem *>(
-            c.createWithInitialProperties({{"chatModel", QVariant::fromValue<QObject *>(&model)}})));
+            c.createWithInitialProperties({{"list", QVariant::fromValue<QObject *>(&chatList)}})));
         QVERIFY2(list, qPrintable(c.errorString()));
         list->setParentItem(window.contentItem());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.grabWindow();
 
-        // The first row's text item stands where the model measured it.
-        QQuickItem *firstText = nullptr;
-        for (QQuickItem *t : itemsNamed(list.get(), "bubbleText"))
-            if (t->parentItem()->property("index").toInt() == 0)
-                firstText = t;
-        QVERIFY(firstText);
-        const QRectF content = rectRole(model, 0, "contentRect");
-        QCOMPARE(QPointF(firstText->x(), firstText->y()), content.topLeft());
-        QVERIFY(qAbs(firstText->property("contentHeight").toDouble() - content.height()) < 1.0);
-        QCOMPARE(firstText->parentItem()->height(), model.value(0, "rowHeight").toDouble());
-
-        // The rows' drawings: the first sender's picture arrives in its row; the second has none.
+        // The rows' drawings: each row one item of the row's height, whose text
+        // is the layout the model measured (drawn at the content's top left).
         const auto drawingOf = [&](int row) -> ChatBubbleItem * {
             for (QQuickItem *b : itemsNamed(list.get(), "bubble"))
-                if (b->parentItem()->property("index").toInt() == row)
+                if (b->property("index").toInt() == row)
                     return qobject_cast<ChatBubbleItem *>(b);
             return nullptr;
         };
         QVERIFY(drawingOf(0) && drawingOf(1));
+        QVERIFY(itemsNamed(drawingOf(0), "bubbleText").isEmpty());
+        QCOMPARE(drawingOf(0)->height(), model.value(0, "rowHeight").toDouble());
+        const QRectF content = rectRole(model, 0, "contentRect");
+        QCOMPARE(drawingOf(0)->contentRect(), content);
+        const QTextLayout *text = drawingOf(0)->textLayout();
+        QVERIFY(text);
+        QCOMPARE(text->text(), model.value(0, "text").toString());
+        QVERIFY(qAbs(text->boundingRect().height() - content.height()) < 1.0);
+        QVERIFY(text->boundingRect().width() <= model.metrics().maxTextWidth());
         QCOMPARE(drawingOf(0)->bubbleRect(), rectRole(model, 0, "bubbleRect"));
+        // The sender's picture arrives in the first row; the second has none.
         QTRY_COMPARE(drawingOf(0)->facePicture().size(), QSize(53, 80));  // fetched within 80 x 80
         QVERIFY(drawingOf(1)->facePicture().isNull());
         QCOMPARE(drawingOf(1)->avatarRect(), rectRole(model, 1, "avatarRect"));
@@ -581,6 +874,7 @@ private slots:
         QTest::mouseClick(&window, Qt::LeftButton, {}, at.toPoint());
         QCOMPARE(tapped.size(), 1);
         QCOMPARE(tapped.at(0).at(0).toString(), QString("1001"));
+        QVERIFY(!chatList.isHeaderRefreshing());
 
         model.scrollToBottom(false);
         QCOMPARE(scrolled.size(), 1);

@@ -2,9 +2,10 @@
 // virtual clock, in the real offscreen window (ScreenHarness): its paged list
 // ("ask_list" with the picker's grade and subject, through the paged-list
 // convention check), the grade and subject picker's highlight and choice
-// through a table of tap sequences, the question cells' texts and heights,
-// the screens it opens, the picker and the exchange tab's entry as the pupil
-// taps them.
+// through a table of tap sequences, a choice confirmed while a pull-down is
+// under way, the screens it opens, the picker, the question cards and the
+// exchange tab's entry as the pupil taps them (what a card shows and its
+// height: tst_cells).
 #include "PagedListCheck.h"
 #include "ScreenHarness.h"
 #include "StandInScreen.h"
@@ -21,11 +22,11 @@
 #include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "PhotoBrowser.h"
+#include "Platform.h"
 #include "Storyboard.h"
 #include "TabBarController.h"
+#include "UserDefaults.h"
 
-#include <QFontMetricsF>
-#include <cmath>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -53,6 +54,15 @@ QStringList sampleIds(int start)
         ScreenHarness::samples().answerFor({{"action", "ask_list"}, {"start", start}}).value("list").toArray();
     for (const QJsonValue &v : list)
         out << v.toObject().value("id").toString();
+    return out;
+}
+
+// The ids of the rows shown, in order.
+QStringList rowIds(LKWendaTableViewController *screen)
+{
+    QStringList out;
+    for (const auto &ask : screen->asklist()->rows())
+        out << JsonValue::textForm(ask->askid);
     return out;
 }
 
@@ -103,11 +113,6 @@ public:
     int count = 0;
     QVariant last;
 };
-
-LKAsk askFrom(const QJsonObject &dic)
-{
-    return *LKSqlParser::parserAskWithDic(dic);
-}
 }
 
 class TestQuestionList : public QObject
@@ -254,11 +259,62 @@ private slots:
         QCOMPARE(sent.count, confirms);
     }
 
+    // Confirming a new choice while a pull-down is under way: the newest
+    // choice's page is asked for and shown under its title, whatever the
+    // page of the older choice brings, and later.
+    void confirmingDuringAPullDown_data()
+    {
+        QTest::addColumn<int>("olderStatus");
+        QTest::newRow("the older page comes later") << 200;
+        QTest::newRow("the older request fails later") << 500;
+    }
+    void confirmingDuringAPullDown()
+    {
+        QFETCH(int, olderStatus);
+        ScreenHarness h;
+        storeLookupLists();
+        auto *screen = openList(h);
+        QVERIFY(screen);
+        // The older choice's page waits; the third grade's is another page.
+        h.server.onAction("ask_list", [olderStatus](const FixtureServer::Request &r) {
+            FixtureServer::Reply reply = ScreenHarness::sampleReply(r);
+            if (r.json.value("grade") == QJsonValue("3")) {
+                reply.body = ScreenHarness::samples().bytesFor({{"action", "ask_list"}, {"start", 10}});
+            } else {
+                reply.status = olderStatus;
+                reply.hold = true;
+            }
+            return reply;
+        });
+        screen->headerRereshing();
+        QTRY_COMPARE(h.server.heldCount(), 1);
+        screen->titlebuttonClicked();
+        thePicker()->didSelectItemAtIndexPath(0, 3);
+        thePicker()->suresendTo();
+        QCOMPARE(screen->titleButton()->title(), QString("三年级-全科目"));
+        QVERIFY(!thePicker()->isShown());
+        QVERIFY(settled(screen));
+        QCOMPARE(::asked(h.server, "ids"), (QStringList{"0/0", "0/0", "3/0"}));
+        QCOMPARE(rowIds(screen), sampleIds(10));
+
+        LogCapture log;
+        h.server.release();
+        QTRY_VERIFY(log.contains(olderStatus == 200 ? "askListWithStart==>success:" : "askListWithStart==>error:"));
+        QVERIFY(settled(screen));
+        QCOMPARE(rowIds(screen), sampleIds(10));
+        QCOMPARE(screen->titleButton()->title(), QString("三年级-全科目"));
+        QCOMPARE(screen->start(), 0);
+        QCOMPARE(h.server.requestsFor("ask_list").size(), 3);
+    }
+
     // The lists are read when the picker is first used: without a start-up
     // answer then, only "全年级" and "全科目" for the rest of the run.
     void pickerListsAreReadOnce()
     {
         ScreenHarness h;
+        // No start-up answer: the lists the Courses tab's start-up stored are forgotten.
+        for (const char *key : {"grade_class", "subject_class"})
+            Platform::userDefaults().remove(key);
         auto *screen = openList(h);
         QVERIFY(screen);
         QCOMPARE(thePicker()->grades(), (QJsonArray{QJsonObject{{"id", "0"}, {"name", "全年级"}}}));
@@ -286,77 +342,6 @@ private slots:
                                                     QJsonObject{{"id", "2"}, {"name", "二年级"}}}));
         thePicker()->didSelectItemAtIndexPath(0, 2);
         QCOMPARE(thePicker()->grade(), (QJsonObject{{"id", "2"}, {"name", "二年级"}}));
-    }
-
-    // What a question cell shows.
-    void cells_data()
-    {
-        QTest::addColumn<QJsonObject>("ask");
-        QTest::addColumn<QByteArray>("role");
-        QTest::addColumn<QVariant>("shows");
-        const QJsonObject base{{"id", "1"}, {"text", "问题"}, {"grade", "3"}, {"subject", "2"}, {"count", "4"},
-                               {"money", "15"}, {"author", QJsonObject{{"id", 7}, {"name", "小明"}}}};
-        auto with = [base](const QString &key, const QJsonValue &v) {
-            QJsonObject o = base;
-            if (v.isUndefined())
-                o.remove(key);
-            else
-                o.insert(key, v);
-            return o;
-        };
-        QTest::newRow("adopt missing") << with("adopt", QJsonValue::Undefined) << QByteArray("answerTitle") << QVariant("未解决");
-        QTest::newRow("adopt \"0\"") << with("adopt", "0") << QByteArray("answerTitle") << QVariant("未解决");
-        QTest::newRow("adopt empty") << with("adopt", "") << QByteArray("adopted") << QVariant(false);
-        QTest::newRow("adopt \"12\"") << with("adopt", "12") << QByteArray("answerTitle") << QVariant("已采纳");
-        QTest::newRow("adopt 12") << with("adopt", 12) << QByteArray("adopted") << QVariant(true);
-        QTest::newRow("count") << base << QByteArray("answerText") << QVariant("4回答");
-        QTest::newRow("count missing") << with("count", QJsonValue::Undefined) << QByteArray("answerText") << QVariant("0回答");
-        QTest::newRow("grade and subject") << base << QByteArray("categoryText") << QVariant("三年级-数学");
-        QJsonObject all = with("grade", "0");
-        all.insert("subject", "0");
-        QTest::newRow("all grades and subjects") << all << QByteArray("categoryText") << QVariant("全年级-全科目");
-        QTest::newRow("grade unknown") << with("grade", "42") << QByteArray("categoryText") << QVariant("-数学");
-        QTest::newRow("grade as a number") << with("grade", 4) << QByteArray("categoryText") << QVariant("四年级-数学");
-        QTest::newRow("money as sent") << base << QByteArray("money") << QVariant("15");
-        QTest::newRow("without picture") << base << QByteArray("hasThumbnail") << QVariant(false);
-        QTest::newRow("with picture") << with("image", QJsonObject{{"max", "http://x/a.jpg"}, {"min", "http://x/a_min.jpg"}})
-                                      << QByteArray("thumbnail") << QVariant("http://x/a_min.jpg");
-        QTest::newRow("author") << base << QByteArray("authorid") << QVariant("7");
-    }
-    void cells()
-    {
-        QFETCH(QJsonObject, ask);
-        QFETCH(QByteArray, role);
-        QFETCH(QVariant, shows);
-        TestEnvironment env;
-        storeLookupLists();
-        LKListModelOf<LKAsk> model(LKJiaoliuTableViewCell1::roles());
-        model.setRows({LKSqlParser::parserAskWithDic(ask)});
-        QCOMPARE(model.value(0, role), shows);
-    }
-
-    // Row heights: 175 with a thumbnail; else the text's height + 111, at most 175.
-    void rowHeights_data()
-    {
-        // A line is as high as the font, in whole points.
-        const double line = std::ceil(QFontMetricsF(LKJiaoliuTableViewCell1::textFont()).height());
-        QTest::addColumn<QJsonObject>("ask");
-        QTest::addColumn<double>("height");
-        const QJsonObject picture{{"max", "http://x/a.jpg"}, {"min", "http://x/a_min.jpg"}};
-        const QString longText = QString("这道题我想了很久还是不会做，请大家帮帮我。").repeated(6);
-        QTest::newRow("one line") << QJsonObject{{"text", "怎么背单词？"}} << line + 111;
-        QTest::newRow("two lines") << QJsonObject{{"text", QString("一二三四五六七八九十").repeated(3)}} << 2 * line + 111;
-        QTest::newRow("long text") << QJsonObject{{"text", longText}} << 175.0;
-        QTest::newRow("no text") << QJsonObject{} << 111.0;
-        QTest::newRow("picture, one line") << QJsonObject{{"text", "这是什么？"}, {"image", picture}} << 175.0;
-        QTest::newRow("picture without min") << QJsonObject{{"text", "这是什么？"}, {"image", QJsonObject{{"max", "http://x/a.jpg"}}}}
-                                             << line + 111;
-    }
-    void rowHeights()
-    {
-        QFETCH(QJsonObject, ask);
-        QFETCH(double, height);
-        QCOMPARE(LKJiaoliuTableViewCell1::heightOfRowWithAsk(askFrom(ask)), height);
     }
 
     // A row opens the question's detail with its id, the post button the

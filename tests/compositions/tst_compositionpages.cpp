@@ -29,20 +29,11 @@ QJsonObject sampleItem(const QString &action)
 }
 }
 
-// The Courses tab, shown first, asks for the start-up lists as the harness
-// opens; a screen's own request is counted once those have arrived.
-bool startedUp(ScreenHarness &h)
+// Until n requests of action have arrived (the harness's log starts after the
+// Courses tab's start-up requests).
+bool asked(ScreenHarness &h, const QString &action, int n = 1)
 {
-    return QTest::qWaitFor([&h] {
-        return !h.server.requestsFor("app_init_learn").isEmpty() && !h.server.requestsFor("app_init").isEmpty()
-            && !h.server.requestsFor("article_search_init").isEmpty();
-    }, 5000);
-}
-// Until a further request of action has arrived after those of the start-up.
-bool askedAgain(ScreenHarness &h, const QString &action, int n = 1)
-{
-    const int before = action == QLatin1String("article_search_init") ? 1 : 0;
-    return QTest::qWaitFor([&] { return h.server.requestsFor(action).size() >= before + n; }, 5000);
+    return QTest::qWaitFor([&] { return h.server.requestsFor(action).size() >= n; }, 5000);
 }
 
 class TestCompositionPages : public QObject
@@ -51,11 +42,9 @@ class TestCompositionPages : public QObject
 
     CompositionWebPage *open(ScreenHarness &h, const QString &identifier, const QVariantMap &properties)
     {
-        if (!startedUp(h))
-            return nullptr;
         auto *screen = qobject_cast<CompositionWebPage *>(h.push(identifier, properties));
         const QString action = identifier == kGuidance ? QStringLiteral("article_unit_info") : QStringLiteral("article_part");
-        if (!screen || !h.waitForView(screen) || !askedAgain(h, action))
+        if (!screen || !h.waitForView(screen) || !asked(h, action))
             return nullptr;
         return screen;
     }
@@ -193,7 +182,7 @@ private slots:
         QCOMPARE(page->partid(), opens);
         QVERIFY(page->hidesBottomBarWhenPushed());
         QVERIFY(h.waitForView(page));
-        QVERIFY(askedAgain(h, "article_part"));
+        QVERIFY(asked(h, "article_part"));
         QCOMPARE(h.server.requestsFor("article_part").first().json.value("id"), QJsonValue(opens));
     }
 

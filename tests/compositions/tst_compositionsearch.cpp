@@ -76,20 +76,11 @@ bool storeSampleLookups()
 }
 }
 
-// The Courses tab, shown first, asks for the start-up lists as the harness
-// opens; a screen's own request is counted once those have arrived.
-bool startedUp(ScreenHarness &h)
+// Until n requests of action have arrived (the harness's log starts after the
+// Courses tab's start-up requests).
+bool asked(ScreenHarness &h, const QString &action, int n = 1)
 {
-    return QTest::qWaitFor([&h] {
-        return !h.server.requestsFor("app_init_learn").isEmpty() && !h.server.requestsFor("app_init").isEmpty()
-            && !h.server.requestsFor("article_search_init").isEmpty();
-    }, 5000);
-}
-// Until a further request of action has arrived after those of the start-up.
-bool askedAgain(ScreenHarness &h, const QString &action, int n = 1)
-{
-    const int before = action == QLatin1String("article_search_init") ? 1 : 0;
-    return QTest::qWaitFor([&] { return h.server.requestsFor(action).size() >= before + n; }, 5000);
+    return QTest::qWaitFor([&] { return h.server.requestsFor(action).size() >= n; }, 5000);
 }
 
 class TestCompositionSearch : public QObject
@@ -98,10 +89,8 @@ class TestCompositionSearch : public QObject
 
     LKSearchZWCollectionViewController *openSearch(ScreenHarness &h)
     {
-        if (!startedUp(h))
-            return nullptr;
         auto *screen = h.push<LKSearchZWCollectionViewController>(kSearch, {}, false);
-        if (!screen || !h.waitForView(screen) || !askedAgain(h, "article_search_init"))
+        if (!screen || !h.waitForView(screen) || !asked(h, "article_search_init"))
             return nullptr;
         QCoreApplication::processEvents();
         h.render();
@@ -174,7 +163,6 @@ private slots:
         QCOMPARE(screen->minimumSpacingForSection(0), 0.0);
         QCOMPARE(screen->minimumSpacingForSection(1), 0.0);
         QCOMPARE(screen->minimumSpacingForSection(2), 1.0);
-        QCOMPARE(LKSearchZWCollectionViewController::topicImageCornerRadius(75), 20.5);
         h.render();
         QQuickItem *view = screen->viewIfLoaded();
         QQuickItem *cloud = h.findItem("keywordCell", view);
@@ -348,7 +336,7 @@ private slots:
         QVERIFY(results);
         QVERIFY(h.waitForView(results));
         QCOMPARE(results->title(), title);
-        QVERIFY(askedAgain(h, "article_search"));
+        QVERIFY(asked(h, "article_search"));
         const auto requests = h.server.requestsFor("article_search");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json.value("keyword"), QJsonValue(keyword));
@@ -371,7 +359,6 @@ private slots:
         QFETCH(QStringList, typeTexts);
         ScreenHarness h;
         // The start-up stores the sample lookups; the case without them forgets them again.
-        QVERIFY(startedUp(h));
         QTRY_VERIFY(Platform::userDefaults().contains("article_topics"));
         if (lookupsStored) {
             QVERIFY(storeSampleLookups());
@@ -407,7 +394,7 @@ private slots:
         auto *results = h.push<LKSearchListTableViewController>(kResults, {{"keyword", "春天"}});
         QVERIFY(results);
         QVERIFY(h.waitForView(results));
-        QVERIFY(askedAgain(h, "article_search"));
+        QVERIFY(asked(h, "article_search"));
         QCoreApplication::processEvents();
         h.render();
         QCOMPARE(results->searchesModel()->count(), 0);

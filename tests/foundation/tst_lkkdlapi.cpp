@@ -2,9 +2,11 @@
 #include "TestEnvironment.h"
 
 #include "Hash.h"
+#include "HttpTransport.h"
 #include "LKKDLAPI.h"
 #include "LKUtileClass.h"
 #include "Log.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "UserDefaults.h"
 
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
@@ -174,27 +177,33 @@ private slots:
     void envelopeMembers_data()
     {
         QTest::addColumn<int>("binding");
-        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("record");  // "signed in", "none", or "password gone" (a restart without a secret service)
         QTest::addColumn<bool>("author");
         QTest::addColumn<bool>("password");
         using B = LKKDLAPI::Binding;
-        QTest::newRow("none, signed in") << int(B::None) << true << false << false;
-        QTest::newRow("user-bound, signed in") << int(B::UserBound) << true << true << true;
-        QTest::newRow("user-bound, signed out") << int(B::UserBound) << false << false << false;
-        QTest::newRow("author, signed in") << int(B::SignedInAuthor) << true << true << false;
-        QTest::newRow("author, signed out") << int(B::SignedInAuthor) << false << false << false;
-        QTest::newRow("author+password, signed in") << int(B::SignedInAuthorAndPassword) << true << true << true;
-        QTest::newRow("author+password, signed out") << int(B::SignedInAuthorAndPassword) << false << false << false;
+        QTest::newRow("none, signed in") << int(B::None) << "signed in" << false << false;
+        QTest::newRow("user-bound, signed in") << int(B::UserBound) << "signed in" << true << true;
+        QTest::newRow("user-bound, signed out") << int(B::UserBound) << "none" << false << false;
+        QTest::newRow("user-bound, password gone") << int(B::UserBound) << "password gone" << false << false;
+        QTest::newRow("author, signed in") << int(B::SignedInAuthor) << "signed in" << true << false;
+        QTest::newRow("author, signed out") << int(B::SignedInAuthor) << "none" << false << false;
+        QTest::newRow("author, password gone") << int(B::SignedInAuthor) << "password gone" << false << false;
+        QTest::newRow("author+password, signed in") << int(B::SignedInAuthorAndPassword) << "signed in" << true << true;
+        QTest::newRow("author+password, signed out") << int(B::SignedInAuthorAndPassword) << "none" << false << false;
+        QTest::newRow("author+password, password gone")
+            << int(B::SignedInAuthorAndPassword) << "password gone" << false << false;
     }
     void envelopeMembers()
     {
         QFETCH(int, binding);
-        QFETCH(bool, signedIn);
+        QFETCH(QString, record);
         QFETCH(bool, author);
         QFETCH(bool, password);
-        if (signedIn)
+        if (record != "none")
             LKUtileClass::saveUserInformationWithUserDic(
                 {{"id", 4711}, {"username", "小明"}, {"password", "E10ADC3949BA59ABBE56E057F20F883E"}});
+        if (record == "password gone")
+            Platform::setCredentials(std::make_shared<MemoryCredentialStore>());
         server->onAction("news_detail", FixtureServer::json({{"state", 1}}));
         const QJsonObject params{{"start", -1}, {"length", 10}, {"newsid", "12"}, {"discuss", true},
                                  {"gone", QJsonValue()}};
@@ -533,6 +542,133 @@ private slots:
         QVERIFY(postAndWait(makeCall("echo", LKKDLAPI::Manager::Json, LKKDLAPI::Binding::UserBound)).answered);
         QCOMPARE(server->requests().last().json.value("password").toString(), password);
         QCOMPARE(log.lines.filter("testAction==>"), masked);
+    }
+
+    // ---- the time-out --------------------------------------------------------------
+    // A request that the server takes and never answers ends at the time-out of
+    // the settings (requestTimeoutSeconds), on the platform clock, as a transport
+    // failure: its error line and its failure hook, never its completion, and
+    // its connection is closed. An answer that comes later changes nothing.
+    void requestEndsAtTheTimeOut_data()
+    {
+        QTest::addColumn<QString>("server");       // how the server keeps the request waiting
+        QTest::addColumn<QJsonValue>("setting");   // requestTimeoutSeconds
+        QTest::addColumn<qint64>("timeoutMs");
+        const QJsonValue absent(QJsonValue::Undefined);
+        QTest::newRow("never answers, default 20 s") << "silent" << absent << qint64(20000);
+        QTest::newRow("never answers, 5 s") << "silent" << QJsonValue(5) << qint64(5000);
+        QTest::newRow("never answers, half a second") << "silent" << QJsonValue(0.5) << qint64(500);
+        QTest::newRow("0 s: the default") << "silent" << QJsonValue(0) << qint64(20000);
+        QTest::newRow("below 0: the default") << "silent" << QJsonValue(-3) << qint64(20000);
+        QTest::newRow("text: the default") << "silent" << QJsonValue("30") << qint64(20000);
+        QTest::newRow("a year: one day") << "silent" << QJsonValue(3.2e7) << qint64(86400000);
+        QTest::newRow("reads the request, answers later") << "holds" << absent << qint64(20000);
+        QTest::newRow("sends the head and part of the body") << "stalls" << absent << qint64(20000);
+    }
+    void requestEndsAtTheTimeOut()
+    {
+        QFETCH(QString, server);
+        QFETCH(QJsonValue, setting);
+        QFETCH(qint64, timeoutMs);
+        if (!setting.isUndefined())
+            Settings::instance().set("requestTimeoutSeconds", setting);
+        QCOMPARE(Settings::instance().requestTimeoutMs(), timeoutMs);
+
+        // A loopback listener that takes connections and never reads or writes.
+        QTcpServer silent;
+        QList<QTcpSocket *> connections;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *s = silent.nextPendingConnection())
+                connections << s;
+        });
+        FixtureServer::Reply late = FixtureServer::json({{"state", 1}});
+        late.hold = server == "holds";
+        late.stallAfterBytes = server == "stalls" ? 3 : -1;
+        this->server->onAction("slow", late);
+        if (server == "silent")
+            Settings::instance().set("serverUrl", QString("http://127.0.0.1:%1/api").arg(silent.serverPort()));
+
+        LogCapture log;
+        int answered = 0, failed = 0;
+        LKKDLAPI::post(makeCall("slow"), [&](const QJsonObject &, bool) { ++answered; },
+                       LKKDLAPI::failureHandler([&] { ++failed; }));
+        // The server has the request (or the connection) and keeps it waiting.
+        if (server == "silent")
+            QTRY_COMPARE(connections.size(), 1);
+        else
+            QTRY_COMPARE(this->server->requests().size(), 1);
+
+        env->clock->advance(timeoutMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(failed, 0);
+        env->clock->advance(1);
+        QTRY_COMPARE(failed, 1);
+        QCOMPARE(answered, 0);
+        QCOMPARE(log.lines.filter("testAction==>"),
+                 QStringList{"testAction==>error:" + HttpTransport::timedOutError(timeoutMs)});
+        if (server == "silent")  // the client closed the connection
+            QTRY_COMPARE(connections.first()->state(), QAbstractSocket::UnconnectedState);
+
+        // What the server still sends goes nowhere; a later request is answered.
+        this->server->release();
+        this->server->onAction("slow", FixtureServer::json({{"state", 1}}));
+        Settings::instance().set("serverUrl", this->server->url().toString());
+        const Result next = postAndWait(makeCall("slow"));
+        QVERIFY(next.answered);
+        QCOMPARE(answered, 0);
+        QCOMPARE(failed, 1);
+    }
+
+    // A request answered in time is not ended again when its time-out comes,
+    // and leaves no timer behind.
+    void answerInTimeIsNotTimedOut()
+    {
+        server->onAction("quick", FixtureServer::json({{"state", 1}}));
+        int failed = 0;
+        const Result r = postAndWait(makeCall("quick"));
+        QVERIFY(r.answered);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(env->clock->pendingCount(), 0);
+        LKKDLAPI::post(makeCall("quick"), {}, LKKDLAPI::failureHandler([&] { ++failed; }));
+        QTRY_COMPARE(server->requests().size(), 2);
+        env->clock->advance(60000);
+        QCoreApplication::processEvents();
+        QCOMPARE(failed, 0);
+    }
+
+    // A transport that cannot end its own requests (a stand-in) still ends
+    // them for the client at the time-out, and drops an answer that comes later.
+    void transportWithoutATimeOutOfItsOwn()
+    {
+        struct Silent : HttpTransport {
+            QList<Completion> waiting;
+            void post(const QUrl &, const QByteArray &, const QByteArray &, Completion done) override
+            {
+                waiting << std::move(done);
+            }
+        };
+        auto transport = std::make_shared<Silent>();
+        Platform::setHttp(transport);
+        LogCapture log;
+        int answered = 0, failed = 0;
+        LKKDLAPI::post(makeCall("slow"), [&](const QJsonObject &, bool) { ++answered; },
+                       LKKDLAPI::failureHandler([&] { ++failed; }));
+        QCOMPARE(transport->waiting.size(), 1);
+        env->clock->advance(19999);
+        QCOMPARE(failed, 0);
+        env->clock->advance(1);
+        QCOMPARE(failed, 1);
+        QCOMPARE(env->clock->pendingCount(), 0);
+        HttpResponse ok;
+        ok.transportOk = true;
+        ok.status = 200;
+        ok.body = "{\"state\":1}";
+        transport->waiting.first()(ok);
+        QCOMPARE(answered, 0);
+        QCOMPARE(failed, 1);
+        QCOMPARE(log.lines.filter("testAction==>"), QStringList{"testAction==>error:Request timed out after 20 s"});
+        Platform::setHttp(nullptr);
     }
 
     // ---- failure hook, device id, digest -------------------------------------------

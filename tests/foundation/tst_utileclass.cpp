@@ -159,25 +159,25 @@ private slots:
         QVERIFY(env->credentials->read("socket.key").has_value());
     }
 
-    // Until the push link is built, the stand-in in its place logs what it is handed.
-    void pushLinkStandInLogs()
+    // Without a push link installed (the application installs its own) connecting is only logged.
+    void withoutAPushLinkConnectingIsLogged()
     {
         Platform::setPushLink(nullptr);
         LogCapture log;
         LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", 9000}, {"key", "k-77e0b1"}});
-        QCOMPARE(log.lines.filter("push link: "),
-                 (QStringList{"push link: host 127.0.0.1", "push link: port 9000", "push link: key set",
-                              "push link: cut off", "push link: not built yet, no connection to 127.0.0.1:9000"}));
+        QCOMPARE(log.lines.filter("push link: "), QStringList{"push link: none installed"});
+        QVERIFY(!log.contains("k-77e0b1"));
     }
 
-    // The link stays as it is; the stored key goes with the user's credentials.
-    void signingOutLeavesThePushLink()
+    // Signing out cuts the link (it greeted that pupil) until the next sign-in;
+    // the stored key goes with the user's credentials, host and port stay.
+    void signingOutCutsThePushLink()
     {
         LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", 9000}, {"key", "kkkk"}});
         LKUtileClass::saveUserInformationWithUserDic({{"id", "1"}, {"password", "AAAA"}});
         env->push->calls.clear();
         LKUtileClass::clearLogin();
-        QVERIFY(env->push->calls.isEmpty());
+        QCOMPARE(env->push->calls, QStringList{"cut"});
         QVERIFY(env->defaults->value("socket").isObject());
         QVERIFY(!env->credentials->read("socket.key").has_value());
     }

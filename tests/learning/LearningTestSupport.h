@@ -3,6 +3,7 @@
 // shared menus made afresh, items of the window by name, and a frame's worth
 // of the virtual clock.
 #include "ScreenHarness.h"
+#include "StandInScreen.h"
 
 #include "AllScreens.h"
 #include "LKDiandufenleiTableView.h"
@@ -59,26 +60,6 @@ inline bool click(ScreenHarness &h, const QString &name)
     QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {},
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     return true;
-}
-
-// A screen the learning screens open, standing in with its key properties.
-class KeyedScreen : public LKTabPlaceholderViewController
-{
-    Q_OBJECT
-    Q_PROPERTY(QString newsid MEMBER newsid)
-    Q_PROPERTY(QString picid MEMBER picid)
-    Q_PROPERTY(QString askid MEMBER askid)
-    Q_PROPERTY(QString partid MEMBER partid)
-    Q_PROPERTY(QString unitid MEMBER unitid)
-public:
-    explicit KeyedScreen(const QString &name) : LKTabPlaceholderViewController(name), name(name) {}
-    QString name, newsid, picid, askid, partid, unitid;
-};
-
-inline void registerKeyedScreens(const QStringList &identifiers)
-{
-    for (const QString &name : identifiers)
-        Storyboard::main().registerFactory(name, [name] { return new KeyedScreen(name); });
 }
 
 inline ViewController *top(ScreenHarness &h)

@@ -12,6 +12,7 @@
 #include "LKDianduTableViewController.h"
 #include "LearningLists.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "PageAppViewController.h"
 #include "RVDownloadManager.h"
 #include "UserDefaults.h"
@@ -266,7 +267,7 @@ private slots:
         QVERIFY(screen);
         int hides = 0;
         QObject context;
-        NotificationCenter::defaultCenter().addObserver(&context, LKPaixuTableView::kPaixuHide,
+        NotificationCenter::defaultCenter().addObserver(&context, Notifications::paixuhide,
                                                         [&hides](const QVariant &o) { hides += o.isNull() ? 1 : 100; });
         // The menu button of the navigation bar opens the menu with its six entries.
         QCOMPARE(screen->navigationItem()->rightBarButtonItems().size(), 1);
@@ -522,6 +523,53 @@ private slots:
         }
         QVERIFY(!screen->deleteFileAtRow(1));
         h.server.release();
+    }
+
+    // In the window: only a downloaded part's row swipes open, on "删除文件";
+    // its button deletes that part's files and the row reads "未下载" again,
+    // closed; a drag over any other row is neither a swipe nor a tap.
+    void aDownloadedPartSwipesOpenOnDeleteFile()
+    {
+        ScreenHarness h;
+        serveParts(h, {"2", "10"});
+        servePackage(h, "/books/2.dd", "2", -1);
+        auto *screen = openParts(h);
+        QVERIFY(screen);
+        RVDownloadManager &manager = RVDownloadManager::sharedInstance();
+        const QString url = urlOf(h, "2");
+        screen->didSelectRowAtIndex(0);
+        QTRY_COMPARE(stateText(h, screen, 0), QStringLiteral("下载完成"));
+        QVERIFY(QFile::exists(manager.packagePath(url)));
+        h.render();
+
+        auto swipe = [](QQuickItem *row) { return row->property("swipe").value<QObject *>(); };
+        auto swipeLeft = [&h](QQuickItem *row) {
+            h.drag(row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint(),
+                   row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
+        };
+
+        QQuickItem *notDownloaded = h.findItem("partRow1", screen->viewIfLoaded());
+        QVERIFY(notDownloaded);
+        swipeLeft(notDownloaded);
+        QCOMPARE(swipe(notDownloaded)->property("position").toDouble(), 0.0);
+        QCOMPARE(manager.downloadStateWithUrl(urlOf(h, "10")), int(RVDownloadStateNone));  // the drag started nothing
+
+        QQuickItem *downloaded = h.findItem("partRow0", screen->viewIfLoaded());
+        QVERIFY(downloaded);
+        swipeLeft(downloaded);
+        QTRY_COMPARE(swipe(downloaded)->property("position").toDouble(), -1.0);
+        auto *button = swipe(downloaded)->property("rightItem").value<QQuickItem *>();
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(downloaded->property("deleteText").toString(), LKBookpartTableViewController::kDeleteTitle);
+        QTest::mouseClick(h.quickWindow(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+
+        QTRY_VERIFY(!QFile::exists(manager.packagePath(url)));
+        QVERIFY(!QFile::exists(manager.bookFolder(url)));
+        QCOMPARE(ScreenHarness::role(screen->partsModel(), 0, "stateText").toString(), QStringLiteral("未下载"));
+        QVERIFY(!screen->canDeleteRowAtIndex(0));
+        QTRY_COMPARE(swipe(downloaded)->property("position").toDouble(), 0.0);
+        QCOMPARE(top(h), screen);  // the button's tap opened no reader
     }
 
     // A parts list opened again while one of its parts downloads follows that

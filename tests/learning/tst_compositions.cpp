@@ -88,7 +88,8 @@ private slots:
     void initTestCase()
     {
         registerAllScreens();
-        registerKeyedScreens({"LKZuoWenDetailViewController", "LKZuoWenZhiDaoViewController"});
+        ScreenHarness::standIn("LKZuoWenDetailViewController");
+        ScreenHarness::standIn("LKZuoWenZhiDaoViewController");
         ScreenHarness::failOnQmlWarnings();
     }
     void init() { forgetSharedMenus(); }
@@ -267,10 +268,10 @@ private slots:
 
         // The detail button opens the unit's guidance and leaves the accordion as it is.
         screen->touchedDetailButtonAtIndex(3);
-        auto *guidance = qobject_cast<KeyedScreen *>(top(h));
+        auto *guidance = qobject_cast<StandInScreen *>(top(h));
         QVERIFY(guidance);
-        QCOMPARE(guidance->name, QStringLiteral("LKZuoWenZhiDaoViewController"));
-        QCOMPARE(guidance->unitid, QStringLiteral("312"));
+        QCOMPARE(guidance->identifier(), QStringLiteral("LKZuoWenZhiDaoViewController"));
+        QCOMPARE(guidance->unitid.toString(), QStringLiteral("312"));
         QVERIFY(log.contains("显示习作指导界面"));
         h.pop();
         QCOMPARE(accordionRows(screen), (QStringList{"U0+", "C0.0", "C0.1", "U1", "U2", "U3", "U4"}));
@@ -278,10 +279,10 @@ private slots:
         // A composition opens its page.
         log.lines.clear();
         screen->didSelectRowAtIndex(2);
-        auto *page = qobject_cast<KeyedScreen *>(top(h));
+        auto *page = qobject_cast<StandInScreen *>(top(h));
         QVERIFY(page);
-        QCOMPARE(page->name, QStringLiteral("LKZuoWenDetailViewController"));
-        QCOMPARE(page->partid, QStringLiteral("3112"));
+        QCOMPARE(page->identifier(), QStringLiteral("LKZuoWenDetailViewController"));
+        QCOMPARE(page->partid.toString(), QStringLiteral("3112"));
         const int at = int(log.lines.indexOf("显示作文页"));
         QVERIFY(at >= 0);
         QCOMPARE(log.lines.value(at + 1), QStringLiteral("3112"));

@@ -4,6 +4,7 @@
 // lookup lists arrive, where each tap leads, banner routing by `parent`, and
 // the banner carousel's order, wrap and taps on the platform clock.
 #include "LearningTestSupport.h"
+#include "Settings.h"
 
 #include "GLTImageCollectionView.h"
 #include "JsonValue.h"
@@ -19,6 +20,7 @@
 #include "TabBarController.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 using namespace LearningTest;
@@ -26,9 +28,12 @@ using namespace LearningTest;
 namespace {
 const QString kCourses = QStringLiteral("LKSecondViewController");
 
-QJsonObject learnAnswer(int classes, const QJsonArray &banners)
+// The sample content answer with its pictures on the harness's server.
+QJsonObject learnAnswer(const ScreenHarness &h, int classes, const QJsonArray &banners)
 {
-    QJsonObject answer = ScreenHarness::samples().answerFor({{"action", "app_init_learn"}});
+    const QByteArray sample = QJsonDocument(ScreenHarness::samples().answerFor({{"action", "app_init_learn"}})).toJson();
+    QJsonObject answer = QJsonDocument::fromJson(QByteArray(sample).replace(
+        "http://127.0.0.1:8321", h.server.url("").toString().toUtf8())).object();
     QJsonArray list;
     for (int i = 1; i <= classes; ++i)
         list.append(QJsonObject{{"id", QString::number(i)}, {"name", "类" + QString::number(i)}, {"image", ""}});
@@ -37,11 +42,12 @@ QJsonObject learnAnswer(int classes, const QJsonArray &banners)
     return answer;
 }
 
-QJsonArray banners(int n)
+// n banners with the sample pictures the harness serves.
+QJsonArray banners(const ScreenHarness &h, int n)
 {
     QJsonArray out;
     for (int i = 1; i <= n; ++i)
-        out.append(QJsonObject{{"image", "http://127.0.0.1:9/b" + QString::number(i) + ".jpg"},
+        out.append(QJsonObject{{"image", h.server.url("/static/banner" + QString::number((i - 1) % 5 + 1) + ".jpg").toString()},
                                {"url", QString::number(100 + i)}, {"parent", "1"}});
     return out;
 }
@@ -76,8 +82,9 @@ private slots:
     void initTestCase()
     {
         registerAllScreens();
-        registerKeyedScreens({"LKNewsDetailTableViewController", "LKTushuoDetailTableViewController",
-                              "LKWendaDetailTableViewController"});
+        for (const char *identifier :
+             {"LKNewsDetailTableViewController", "LKTushuoDetailTableViewController", "LKWendaDetailTableViewController"})
+            ScreenHarness::standIn(identifier);
         Storyboard::main().registerFactory(kCourses, [] { return new LKTabPlaceholderViewController(QStringLiteral("课程")); });
         ScreenHarness::failOnQmlWarnings();
     }
@@ -136,7 +143,7 @@ private slots:
         QFETCH(int, shown);
         QFETCH(int, shownWithMore);
         ScreenHarness h;
-        h.server.onAction("app_init_learn", FixtureServer::json(learnAnswer(classes, banners(bannerCount))));
+        h.server.onAction("app_init_learn", FixtureServer::json(learnAnswer(h, classes, banners(h, bannerCount))));
         LogCapture log;
         auto *screen = openCourses(h);
         QVERIFY(screen);
@@ -261,12 +268,12 @@ private slots:
         QFETCH(QString, opened);
         QFETCH(QString, property);
         ScreenHarness h;
-        QJsonArray items = banners(3);
+        QJsonArray items = banners(h, 3);
         QJsonObject item = items.at(1).toObject();
         item.insert("parent", parent);
         item.insert("url", "21");
         items.replace(1, item);
-        h.server.onAction("app_init_learn", FixtureServer::json(learnAnswer(3, items)));
+        h.server.onAction("app_init_learn", FixtureServer::json(learnAnswer(h, 3, items)));
         auto *screen = openCourses(h);
         QVERIFY(screen);
         QTRY_VERIFY(screen->imageScrollViewIfMade());
@@ -279,8 +286,8 @@ private slots:
             QCOMPARE(shown, screen);
             return;
         }
-        auto *keyed = qobject_cast<KeyedScreen *>(shown);
-        QCOMPARE(keyed ? keyed->name : shown->className(), opened);
+        auto *standIn = qobject_cast<StandInScreen *>(shown);
+        QCOMPARE(standIn ? standIn->identifier() : shown->className(), opened);
         if (!property.isEmpty())
             QCOMPARE(shown->property(qPrintable(property)).toString(), QStringLiteral("21"));
     }
@@ -386,8 +393,11 @@ private slots:
 
     void theHomeTabShowsItsFixedBanner()
     {
-        const QJsonArray pictures{"http://127.0.0.1:9/1.jpg", "http://127.0.0.1:9/2.jpg", "http://127.0.0.1:9/3.jpg"};
-        ScreenHarness h({{"csScrollImages", pictures}});
+        ScreenHarness h;
+        QJsonArray pictures;
+        for (const char *name : {"/static/banner1.jpg", "/static/banner2.jpg", "/static/banner3.jpg"})
+            pictures.append(h.server.url(name).toString());
+        Settings::instance().set("csScrollImages", pictures);
         LogCapture log;
         h.tabs()->setSelectedIndex(0);
         auto *home = qobject_cast<LKFirstViewController *>(

@@ -63,11 +63,12 @@ private slots:
     void initTestCase()
     {
         registerAllScreens();
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("\\.qml|QML"), QRegularExpression::CaseInsensitiveOption));
     }
 
     void init()
     {
+        // QtTest forgets the rule at the end of each test function.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("\\.qml|QML"), QRegularExpression::CaseInsensitiveOption));
         const QJsonObject settings = sampleSettings();
         QVERIFY(!settings.value("fileNameSalt").toString().isEmpty());
         env = std::make_unique<TestEnvironment>(settings);

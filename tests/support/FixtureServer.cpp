@@ -118,8 +118,20 @@ qint64 FixtureServer::rangeStart(const Request &request)
 
 void FixtureServer::release()
 {
-    auto held = std::move(m_held);
-    m_held.clear();
+    release([](const Request &) { return true; });
+}
+
+void FixtureServer::release(const std::function<bool(const Request &)> &which)
+{
+    QList<Held> held;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (which(it->request)) {
+            held.append(std::move(*it));
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (Held &h : held) {
         if (!h.socket)
             continue;
@@ -213,7 +225,7 @@ void FixtureServer::respond(QTcpSocket *socket, const Request &req)
         handler = m_paths.value(path);
     const Reply reply = handler(req);
     if (reply.hold) {
-        m_held.append({QPointer<QTcpSocket>(socket), reply, -1});
+        m_held.append({QPointer<QTcpSocket>(socket), reply, -1, req});
         return;
     }
     writeReply(socket, reply);
@@ -234,7 +246,7 @@ void FixtureServer::writeReply(QTcpSocket *socket, const Reply &reply)
     if (reply.stallAfterBytes >= 0) {
         socket->write(reply.body.left(reply.stallAfterBytes));
         socket->flush();
-        m_held.append({QPointer<QTcpSocket>(socket), reply, qMin<qint64>(reply.stallAfterBytes, reply.body.size())});
+        m_held.append({QPointer<QTcpSocket>(socket), reply, qMin<qint64>(reply.stallAfterBytes, reply.body.size()), {}});
         return;
     }
     writeBody(socket, reply, 0);
@@ -251,4 +263,93 @@ void FixtureServer::writeBody(QTcpSocket *socket, const Reply &reply, qint64 fro
         socket->flush();
         socket->disconnectFromHost();
     }
+}
+
+// ---- the push link's port ----------------------------------------------------------
+
+bool FixtureServer::startPush()
+{
+    if (!m_pushServer) {
+        m_pushServer = new QTcpServer(this);
+        connect(m_pushServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_pushServer->nextPendingConnection()) {
+                const int index = int(m_pushLinks.size());
+                m_pushLinks.append({socket, {}, false});
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] {
+                    m_pushLinks[index].received += socket->readAll();
+                });
+                connect(socket, &QTcpSocket::disconnected, this, [this, index] { m_pushLinks[index].closed = true; });
+                emit pushLinkConnected();
+            }
+        });
+    }
+    return m_pushServer->isListening() || m_pushServer->listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 FixtureServer::pushPort() const
+{
+    return m_pushServer ? m_pushServer->serverPort() : 0;
+}
+
+int FixtureServer::openPushLinkCount() const
+{
+    int open = 0;
+    for (const PushLink &l : m_pushLinks)
+        open += (!l.closed && l.socket) ? 1 : 0;
+    return open;
+}
+
+QByteArray FixtureServer::pushReceived(int i) const
+{
+    return i >= 0 && i < m_pushLinks.size() ? m_pushLinks.at(i).received : QByteArray();
+}
+
+void FixtureServer::pushWrite(const QByteArray &bytes, int i)
+{
+    if (i < 0)
+        i = int(m_pushLinks.size()) - 1;
+    if (i < 0 || i >= m_pushLinks.size() || !m_pushLinks.at(i).socket)
+        return;
+    QTcpSocket *socket = m_pushLinks.at(i).socket;
+    socket->write(bytes);
+    socket->flush();
+}
+
+void FixtureServer::closePushLinks(int i)
+{
+    for (int k = 0; k < m_pushLinks.size(); ++k) {
+        if (i >= 0 && k != i)
+            continue;
+        PushLink &l = m_pushLinks[k];
+        if (l.socket && !l.closed) {
+            l.closed = true;
+            l.socket->disconnectFromHost();
+        }
+    }
+}
+
+bool FixtureServer::waitForPushLinks(int n, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (pushLinkCount() < n && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return pushLinkCount() >= n;
+}
+
+bool FixtureServer::waitForGreeting(int i, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    auto greeted = [&] { return pushReceived(i).contains("\r\n"); };
+    while (!greeted() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return greeted();
+}
+
+bool FixtureServer::waitForPushLinkClosed(int i, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    auto closed = [&] { return i >= 0 && i < m_pushLinks.size() && m_pushLinks.at(i).closed; };
+    while (!closed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return closed();
 }

@@ -16,6 +16,11 @@ class QTcpSocket;
 // A real HTTP/1.1 server on 127.0.0.1 (ephemeral port) inside the test process.
 // POST requests with a JSON body are routed by the body's "action"; other
 // requests by their path. Every request is recorded.
+//
+// It also has the push link's port (startPush, a second ephemeral port): the
+// links that connect are kept in order with the bytes each sent (the
+// greeting); a test writes events to them in pieces of its choosing and
+// closes them as the server would.
 class FixtureServer : public QObject
 {
     Q_OBJECT
@@ -65,6 +70,8 @@ public:
 
     // Releases every held reply.
     void release();
+    // Releases the held replies of the requests which picks (answers in an order of the test's choosing).
+    void release(const std::function<bool(const Request &)> &which);
     int heldCount() const { return int(m_held.size()); }
 
     const QList<Request> &requests() const { return m_requests; }
@@ -73,8 +80,29 @@ public:
     // Processes events until n requests have arrived (or the limit passes); false on time-out.
     bool waitForRequests(int n, int timeoutMs = 5000);
 
+    // ---- the push link's port ----
+    bool startPush();
+    quint16 pushPort() const;
+    // Every link that connected, in order (closed ones too).
+    int pushLinkCount() const { return int(m_pushLinks.size()); }
+    // Links still open.
+    int openPushLinkCount() const;
+    // The bytes link i has sent so far.
+    QByteArray pushReceived(int i) const;
+    // Writes bytes to link i (the newest by default) and hands them to the system at once.
+    void pushWrite(const QByteArray &bytes, int i = -1);
+    // The server closes link i (every open one by default).
+    void closePushLinks(int i = -1);
+    // Processes events until n links have connected, or until link i has sent its
+    // greeting (a line ending with CR LF); false on time-out.
+    bool waitForPushLinks(int n, int timeoutMs = 5000);
+    bool waitForGreeting(int i, int timeoutMs = 5000);
+    // Processes events until link i is closed by the other side.
+    bool waitForPushLinkClosed(int i, int timeoutMs = 5000);
+
 signals:
     void requestReceived();
+    void pushLinkConnected();
 
 private:
     struct Connection {
@@ -95,7 +123,16 @@ private:
         QPointer<QTcpSocket> socket;
         Reply reply;
         qint64 sent = -1;  // body bytes already written; -1: not even the head
+        Request request;
     };
     void writeBody(QTcpSocket *socket, const Reply &reply, qint64 from);
     QList<Held> m_held;
+
+    QTcpServer *m_pushServer = nullptr;
+    struct PushLink {
+        QPointer<QTcpSocket> socket;
+        QByteArray received;
+        bool closed = false;
+    };
+    QList<PushLink> m_pushLinks;
 };

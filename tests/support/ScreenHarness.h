@@ -61,7 +61,9 @@ public:
     ScreenHarness(const ScreenHarness &) = delete;
     ScreenHarness &operator=(const ScreenHarness &) = delete;
 
-    // Fails the running test on any QML warning (call once, in initTestCase).
+    // Fails the running test function on any QML warning. QtTest forgets the
+    // rule at the end of each test function, so every harness sets it for the
+    // function it is made in; a test without a harness calls this in init().
     static void failOnQmlWarnings();
     // The sample answers and the reply the server gives a request by default.
     static const SampleAnswers &samples();
@@ -128,4 +130,7 @@ public:
     // Until neither end of the list refreshes (its answers in, its 1-second
     // ends run); false when it has not settled within the time-out.
     static bool settled(LKPagedList *list, int timeoutMs = 5000);
+
+private:
+    void awaitStartUpRequests();
 };

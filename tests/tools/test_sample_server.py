@@ -187,6 +187,8 @@ class SampleFilesTest(unittest.TestCase):
         sources = [os.path.join(repo, 'config', 'kwendalor.sample.json')]
         answers = os.path.join(repo, 'sample', 'answers')
         sources += [os.path.join(answers, name) for name in sorted(os.listdir(answers))]
+        pushes = os.path.join(repo, 'sample', 'push')
+        sources += [os.path.join(pushes, name) for name in sorted(os.listdir(pushes))]
         address = re.compile(r'http://127\.0\.0\.1:8321/static/([^"\s]+)')
         seen = 0
         for source in sources:
@@ -196,6 +198,100 @@ class SampleFilesTest(unittest.TestCase):
                     with self.subTest(source=os.path.basename(source), file=relative):
                         self.assertTrue(os.path.isfile(os.path.join(repo, 'sample', 'static', relative)))
         self.assertGreater(seen, 0)
+
+
+class PushPortTest(unittest.TestCase):
+    """The push port: a link's greeting, events pushed over HTTP to every open link, refusals."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        root = cls.tmp.name
+        write(os.path.join(root, 'answers', 'index.json'), {})
+        write(os.path.join(root, 'push', '1.json'),
+              {'id': '901', 'action': '1', 'parent': '101',
+               'author': {'name': '雨后彩虹', 'face': 'http://127.0.0.1:8321/static/face2.png'},
+               'item': {'text': '先通分'}})
+        cls.hub = sample_server.PushHub(quiet=True)
+        cls.server = ThreadingHTTPServer(('127.0.0.1', 0), sample_server.make_handler(root, '1.0.0', True, cls.hub))
+        cls.push_server = sample_server.make_push_server('127.0.0.1', 0, cls.hub)
+        for s in (cls.server, cls.push_server):
+            threading.Thread(target=s.serve_forever, daemon=True).start()
+        cls.port = cls.server.server_port
+
+    @classmethod
+    def tearDownClass(cls):
+        for s in (cls.server, cls.push_server):
+            s.shutdown()
+            s.server_close()
+        cls.tmp.cleanup()
+
+    def push(self, path, body=b''):
+        conn = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        conn.request('POST', path, body=body, headers={'Content-Type': 'application/json'})
+        response = conn.getresponse()
+        data = json.loads(response.read().decode('utf-8'))
+        conn.close()
+        return response.status, data
+
+    def link(self, greeting):
+        sock = socket.create_connection(('127.0.0.1', self.push_server.server_address[1]), timeout=10)
+        sock.sendall(greeting)
+        return sock
+
+    def read_line(self, sock):
+        data = b''
+        while not data.endswith(b'\r\n'):
+            chunk = sock.recv(4096)
+            self.assertTrue(chunk, 'the link closed')
+            data += chunk
+        return data
+
+    def wait_for_links(self, n):
+        for _ in range(500):
+            if len(self.hub.greetings()) == n:
+                return
+            threading.Event().wait(0.01)
+        self.fail('%d links expected, %d open' % (n, len(self.hub.greetings())))
+
+    def test_events_reach_every_open_link(self):
+        greeting = json.dumps({'id': 1001, 'username': '小明', 'password': 'P', 'key': 'K'}).encode('utf-8')
+        a = self.link(greeting + b'\r\n')
+        b = self.link(greeting[:10])
+        b.sendall(greeting[10:] + b'\r\n')  # a greeting in two pieces
+        try:
+            self.wait_for_links(2)
+            self.assertEqual(self.hub.greetings()[0]['username'], '小明')
+            status, answer = self.push('/push/1')
+            self.assertEqual((status, answer['state'], answer['links']), (200, 1, 2))
+            for sock in (a, b):
+                line = self.read_line(sock)
+                event = json.loads(line.decode('utf-8'))
+                self.assertEqual(event['id'], '901')
+                # One compact line, the sample server's address moved to its own port.
+                self.assertNotIn(b'\n', line[:-2])
+                self.assertIn('127.0.0.1:%d/static/face2.png' % self.port, event['author']['face'])
+            status, answer = self.push('/push', json.dumps({'id': 'x', 'action': 5}).encode('utf-8'))
+            self.assertEqual((status, answer['links']), (200, 2))
+            self.assertEqual(json.loads(self.read_line(a).decode('utf-8')), {'id': 'x', 'action': 5})
+        finally:
+            a.close()
+            b.close()
+        self.wait_for_links(0)
+
+    def test_refusals(self):
+        for path, body, status in [('/push/0', b'', 404), ('/push/10', b'', 404), ('/push/..', b'', 404),
+                                   ('/push', b'not json', 400), ('/push', b'[1,2]', 400)]:
+            with self.subTest(path=path, body=body):
+                self.assertEqual(self.push(path, body)[0], status)
+
+    def test_a_link_without_a_greeting_is_closed(self):
+        sock = self.link(b'hello there\r\n')
+        try:
+            self.assertEqual(sock.recv(10), b'')
+        finally:
+            sock.close()
+        self.assertEqual(self.hub.greetings(), [])
 
 
 if __name__ == '__main__':

@@ -2,10 +2,12 @@
 // Paged screens as the community screens write them, for the tests of the
 // paged list: each a table screen (a tab root when the storyboard makes it
 // one) whose view is a PagedList; one screen per kind of paging.
+#include "InputFunctionView.h"
 #include "JsonValue.h"
 #include "LKKDLAPI.h"
 #include "LKPagedList.h"
 #include "LKTableViewController.h"
+#include "ReplyBarHost.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -57,6 +59,50 @@ public:
 
 private:
     QString m_grade;
+};
+
+// The questions under a table header whose height the test sets, with the
+// shared reply bar over the list's bottom when `hostsReplyBar` (the layout of
+// a detail screen: an article or a post, its replies, the bar).
+class HeaderTestScreen : public AskListTestScreen, public InputFunctionViewDelegate
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the tests")
+    Q_PROPERTY(double tableHeaderHeight MEMBER m_tableHeaderHeight NOTIFY tableHeaderHeightChanged)
+    Q_PROPERTY(bool hostsReplyBar MEMBER m_hostsReplyBar)
+    Q_PROPERTY(ReplyBarHost *replyBar READ replyBar CONSTANT)
+public:
+    explicit HeaderTestScreen(QObject *parent = nullptr) : AskListTestScreen(parent), m_replyBar(new ReplyBarHost(this)) {}
+    ReplyBarHost *replyBar() const { return m_replyBar; }
+    void setTableHeaderHeight(double height) { setProperty("tableHeaderHeight", height); }
+
+    void viewDidLoad() override
+    {
+        AskListTestScreen::viewDidLoad();
+        if (m_hostsReplyBar)
+            m_replyBar->take(QStringLiteral("说点什么吧..."));
+    }
+    void viewWillAppear(bool animated) override
+    {
+        AskListTestScreen::viewWillAppear(animated);
+        m_replyBar->appear();
+    }
+    void viewWillDisappear(bool animated) override
+    {
+        AskListTestScreen::viewWillDisappear(animated);
+        m_replyBar->disappear();
+    }
+    void sendMessage(InputFunctionView *, const QString &) override {}
+    void sendPicture(InputFunctionView *, const QImage &) override {}
+
+signals:
+    void tableHeaderHeightChanged();
+
+private:
+    ReplyBarHost *m_replyBar;
+    double m_tableHeaderHeight = 1;
+    bool m_hostsReplyBar = false;
 };
 
 // A news article and its replies: head-item pages -1, 9, 19 ...

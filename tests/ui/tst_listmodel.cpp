@@ -1,8 +1,11 @@
-// The rows of list screens: replaced, appended, prepended and changed in place
-// with the signals a view needs (checked by QAbstractItemModelTester and by a
-// ListView that keeps its delegates), roles by name, and the row height role
-// measured once a row.
+// The rows of list screens: replaced, appended, prepended, changed in place
+// and removed by identity with the signals a view needs (checked by
+// QAbstractItemModelTester and by a ListView that keeps its delegates), roles
+// by name, the row height role measured once a row, and rows of mixed kinds.
 #include "LKListModel.h"
+#include "LKMixedListModel.h"
+
+#include <variant>
 
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
@@ -180,6 +183,164 @@ private slots:
         model.setRows({post("d", 5)});
         QCOMPARE(model.value(0, "rowHeight"), QVariant(50.0));
         QCOMPARE(measured, 5);
+    }
+
+    // Removal by the shared record: the row holding that very record goes,
+    // wherever it is by then; an equal record, or one no longer listed,
+    // removes nothing. The rows left keep their measured heights.
+    void removeRowByIdentity_data()
+    {
+        QTest::addColumn<QStringList>("steps");  // "remove X": the record shown as X; "reload": the rows anew
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QList<int>>("removedRows");  // the row each removal announced
+        QTest::newRow("one") << QStringList{"remove c"} << QStringList{"a", "b", "d", "e"} << QList<int>{2};
+        QTest::newRow("the rows above went first")
+            << QStringList{"remove a", "remove b", "remove e"} << QStringList{"c", "d"} << QList<int>{0, 0, 2};
+        QTest::newRow("bottom up") << QStringList{"remove e", "remove d", "remove a"} << QStringList{"b", "c"}
+                                   << QList<int>{4, 3, 0};
+        QTest::newRow("twice") << QStringList{"remove b", "remove b"} << QStringList{"a", "c", "d", "e"}
+                               << QList<int>{1};
+        QTest::newRow("an equal record is another") << QStringList{"remove equal c"}
+                                                    << QStringList{"a", "b", "c", "d", "e"} << QList<int>{};
+        QTest::newRow("no longer listed after a reload")
+            << QStringList{"reload", "remove c"} << QStringList{"a", "b", "c", "d", "e"} << QList<int>{};
+        QTest::newRow("every row") << QStringList{"remove c", "remove a", "remove e", "remove b", "remove d"}
+                                   << QStringList{} << QList<int>{2, 0, 2, 0, 0};
+        QTest::newRow("null") << QStringList{"remove null"} << QStringList{"a", "b", "c", "d", "e"} << QList<int>{};
+    }
+    void removeRowByIdentity()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, after);
+        QFETCH(QList<int>, removedRows);
+
+        int measured = 0;
+        LKListModelOf<Post> model(kRoles, [&](const Post &p) {
+            ++measured;
+            return 40.0 + p.text.at(0).unicode();
+        });
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // The records as the screen took them when the deletions were asked.
+        const QList<PostPtr> taken = posts({"a", "b", "c", "d", "e"});
+        model.setRows(taken);
+        for (int i = 0; i < model.count(); ++i)
+            model.value(i, "rowHeight");
+        const int measuredBefore = measured;
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy count(&model, &LKListModel::countChanged);
+        for (const QString &step : steps) {
+            if (step == "reload") {
+                model.setRows(posts({"a", "b", "c", "d", "e"}));
+                continue;
+            }
+            const QString what = step.section(' ', -1);
+            PostPtr record;
+            if (step.contains("equal"))
+                record = post(what);
+            else if (what != "null")
+                record = taken.at(what.at(0).unicode() - 'a');
+            const bool wasListed = model.indexOf(record) >= 0 && record;
+            QCOMPARE(model.removeRow(record), wasListed);
+        }
+        QCOMPARE(texts(model), after);
+        QList<int> announced;
+        for (const QList<QVariant> &r : removed) {
+            QCOMPARE(r.at(1).toInt(), r.at(2).toInt());  // one row at a time
+            announced << r.at(1).toInt();
+        }
+        QCOMPARE(announced, removedRows);
+        QCOMPARE(count.size() - int(steps.contains("reload")), int(removedRows.size()));
+        for (int i = 0; i < model.count(); ++i)
+            QCOMPARE(model.value(i, "rowHeight").toDouble(), 40.0 + after.at(i).at(0).unicode());
+        if (!steps.contains("reload"))
+            QCOMPARE(measured, measuredBefore);  // the rows left were not measured again
+    }
+
+    // Rows of mixed kinds: each row answers the roles of its own kind and the
+    // row roles, "kind" names its kind, heights come from the kind's operation.
+    void mixedKinds_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QVariant>("label");   // the row role
+        QTest::addColumn<QVariant>("text");    // a role both kinds have
+        QTest::addColumn<QVariant>("likes");   // a role of posts only
+        QTest::addColumn<QVariant>("answers"); // a role of questions only
+        QTest::addColumn<double>("height");
+        QTest::newRow("a post") << 0 << "post" << QVariant("热门") << QVariant("一张画") << QVariant(4) << QVariant()
+                                << 100.0 + 4;
+        QTest::newRow("a question") << 1 << "question" << QVariant("悬赏") << QVariant("怎么算？") << QVariant()
+                                    << QVariant(2) << 60.0 + 2;
+        QTest::newRow("another post") << 2 << "post" << QVariant("最新") << QVariant("手工") << QVariant(0)
+                                      << QVariant() << 100.0;
+        // A row no kind takes: its row roles, no kind, height 0.
+        QTest::newRow("of no kind") << 3 << "" << QVariant("空") << QVariant() << QVariant() << QVariant() << 0.0;
+    }
+    void mixedKinds()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, kind);
+        QFETCH(QVariant, label);
+        QFETCH(QVariant, text);
+        QFETCH(QVariant, likes);
+        QFETCH(QVariant, answers);
+        QFETCH(double, height);
+
+        struct Question {
+            QString text;
+            int answers = 0;
+        };
+        struct Entry {
+            QString label;
+            std::variant<std::monostate, std::shared_ptr<Post>, std::shared_ptr<Question>> item;
+        };
+        using Rows = LKMixedListModelOf<Entry>;
+        Rows model({Rows::kind("post",
+                               [](const Entry &e) {
+                                   const auto *p = std::get_if<std::shared_ptr<Post>>(&e.item);
+                                   return p ? *p : nullptr;
+                               },
+                               kRoles, [](const Post &p) { return 100.0 + p.likes; }),
+                    Rows::kind("question",
+                               [](const Entry &e) {
+                                   const auto *q = std::get_if<std::shared_ptr<Question>>(&e.item);
+                                   return q ? *q : nullptr;
+                               },
+                               LKListModelOf<Question>::Roles{
+                                   {"text", [](const Question &q) { return QVariant(q.text); }},
+                                   {"answers", [](const Question &q) { return QVariant(q.answers); }}},
+                               [](const Question &q) { return 60.0 + q.answers; })},
+                   {{"label", [](const Entry &e) { return QVariant(e.label); }}});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows({std::make_shared<Entry>(Entry{"热门", post("一张画", 4)}),
+                       std::make_shared<Entry>(Entry{"悬赏", std::make_shared<Question>(Question{"怎么算？", 2})}),
+                       std::make_shared<Entry>(Entry{"最新", post("手工")}),
+                       std::make_shared<Entry>(Entry{"空", {}})});
+
+        // One role a name: the row's, "kind", the kinds' (text once), the height.
+        QStringList names;
+        for (const QByteArray &n : model.roleNames())
+            names << QString::fromUtf8(n);
+        names.sort();
+        QCOMPARE(names, (QStringList{"answers", "kind", "label", "likes", "rowHeight", "text"}));
+
+        QCOMPARE(model.value(row, "kind"), QVariant(kind));
+        QCOMPARE(model.value(row, "label"), label);
+        QCOMPARE(model.value(row, "text"), text);
+        QCOMPARE(model.value(row, "likes"), likes);
+        QCOMPARE(model.value(row, "answers"), answers);
+        QCOMPARE(model.value(row, "rowHeight").toDouble(), height);
+
+        // Changed in place and removed like any row.
+        if (auto *p = std::get_if<std::shared_ptr<Post>>(&model.at(row)->item)) {
+            (*p)->likes = 9;
+            model.rowChanged(row);
+            QCOMPARE(model.value(row, "rowHeight").toDouble(), 109.0);
+        }
+        const auto entry = model.at(row);
+        QVERIFY(model.removeRow(entry));
+        QCOMPARE(model.count(), 3);
+        QVERIFY(model.indexOf(entry) < 0);
     }
 
     // A ListView over the model: appending keeps the delegates it has and its

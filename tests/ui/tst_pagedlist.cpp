@@ -1,13 +1,17 @@
 // The paged lists of the community screens (LKPagedList with the shared
 // PagedList view) against the sample answers over loopback HTTP, with the
 // virtual clock for the 1-second ends: first pages, load-mores, the empty
-// page, no network, failures, head-item pages, pages by id, a screen gone
-// while its page is asked, and the gestures in a tab root of the real window.
+// page, no network, failures, a fresh first page in place of a running one,
+// head-item pages, pages by id, a screen gone while its page is asked, the
+// gestures in a tab root of the real window, the footer only under rows, a
+// table header changing its height above the rows, and the room kept for the
+// reply bar.
 #include "PagedTestScreens.h"
 #include "ScreenHarness.h"
 
 #include "AllScreens.h"
 #include "HttpTransport.h"
+#include "InputFunctionView.h"
 #include "LKTabBarController.h"
 #include "NavigationController.h"
 #include "Platform.h"
@@ -18,6 +22,7 @@
 #include <QJsonArray>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -69,6 +74,34 @@ FixtureServer::Reply failing(const QString &kind)
     return FixtureServer::json({{"state", 0}, {"result", "参数错误"}});  // refused
 }
 
+// A page of questions with these texts (ids 9001, 9002 ...).
+FixtureServer::Reply questions(const QStringList &texts)
+{
+    QJsonArray list;
+    for (int i = 0; i < texts.size(); ++i)
+        list.append(QJsonObject{{"id", QString::number(9001 + i)}, {"text", texts.at(i)}});
+    return FixtureServer::json({{"state", 1}, {"list", list}});
+}
+
+// An item of a screen's view by object name.
+QQuickItem *named(ViewController *screen, const char *name)
+{
+    return screen->viewIfLoaded()->findChild<QQuickItem *>(QString::fromLatin1(name));
+}
+
+// The item of a list view's row (nullptr when the view has not made it).
+QQuickItem *rowItem(QQuickItem *view, int row)
+{
+    QQuickItem *item = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+    return item;
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 // Counts the answers (and failures) the HTTP transport hands on, after the
 // client has run their completions.
 class CountingTransport : public HttpTransport
@@ -110,6 +143,7 @@ private slots:
         board.registerFactory(QStringLiteral("AskListTestScreen"), [] { return new AskListTestScreen; });
         board.registerFactory(QStringLiteral("NewsDetailTestScreen"), [] { return new NewsDetailTestScreen; });
         board.registerFactory(QStringLiteral("ChatTestScreen"), [] { return new ChatTestScreen; });
+        board.registerScreen<HeaderTestScreen>("Kwendalor/Tests");
         ScreenHarness::failOnQmlWarnings();
     }
 
@@ -301,6 +335,248 @@ private slots:
         QCOMPARE(rowTexts(list), sampleTexts("ask_list", "start", 0));
         QCOMPARE(list->start(), 0);
         QVERIFY(!list->isFooterRefreshing());
+    }
+
+    // A fresh first page asked while a pull-down is under way (a screen whose
+    // request changed): the newest page is shown whatever the older request
+    // brings, and later; a plain pull-down meanwhile asks nothing.
+    void aFreshFirstPageSupersedesTheRunningOne_data()
+    {
+        QTest::addColumn<bool>("anew");
+        QTest::addColumn<bool>("olderFails");
+        QTest::addColumn<QStringList>("asked");  // the grades asked after the opening
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("anew, the older page comes later") << true << false << QStringList{"1", "2"} << QStringList{"二年级的问题"};
+        QTest::newRow("anew, the older request fails later") << true << true << QStringList{"1", "2"} << QStringList{"二年级的问题"};
+        QTest::newRow("a pull-down meanwhile asks nothing") << false << false << QStringList{"1"} << QStringList{"一年级的问题"};
+    }
+    void aFreshFirstPageSupersedesTheRunningOne()
+    {
+        QFETCH(bool, anew);
+        QFETCH(bool, olderFails);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, rows);
+        ScreenHarness h;
+        auto transport = std::make_shared<CountingTransport>();
+        Platform::setHttp(transport);
+        auto *screen = open<AskListTestScreen>(h, "AskListTestScreen");
+        QVERIFY(screen);
+        LKPagedList *list = screen->list();
+        QVERIFY(settled(list));
+        h.server.onAction("ask_list", [olderFails](const FixtureServer::Request &r) {
+            if (r.json.value("grade") == QJsonValue("1")) {
+                FixtureServer::Reply older = olderFails ? failing("transport") : questions({"一年级的问题"});
+                older.hold = true;
+                return older;
+            }
+            return questions({"二年级的问题"});
+        });
+        QSignalSpy ended(list, &LKPagedList::headerEnded);
+        const int completed = transport->completed;
+        screen->setProperty("grade", "1");
+        list->headerRereshing();
+        QTRY_COMPARE(h.server.heldCount(), 1);
+        screen->setProperty("grade", "2");
+        if (anew) {
+            list->headerRereshingAnew();
+            QVERIFY(list->isHeaderRefreshing());
+            QVERIFY(settled(list));  // the newer page is in
+            QCOMPARE(rowTexts(list), rows);
+        } else {
+            list->headerRereshing();
+        }
+        QCOMPARE(ended.size(), anew ? 1 : 0);
+        h.server.release();
+        QTRY_COMPARE(transport->completed, completed + int(asked.size()));
+        QVERIFY(settled(list));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(rowTexts(list), rows);
+        QCOMPARE(::asked(h.server, "ask_list", "grade").mid(1), asked);
+        QCOMPARE(list->start(), 0);
+    }
+
+    // The load-more footer shows only under rows: after a first page that
+    // failed or was empty there is none, and a pull-up asks for nothing.
+    void theFooterShowsOnlyUnderRows_data()
+    {
+        QTest::addColumn<QString>("firstPage");
+        QTest::addColumn<bool>("footer");
+        QTest::newRow("rows") << "rows" << true;
+        QTest::newRow("empty") << "empty" << false;
+        QTest::newRow("failed") << "transport" << false;
+        QTest::newRow("refused") << "refused" << false;
+    }
+    void theFooterShowsOnlyUnderRows()
+    {
+        QFETCH(QString, firstPage);
+        QFETCH(bool, footer);
+        ScreenHarness h;
+        bool sample = false;
+        h.server.onAction("ask_list", [&](const FixtureServer::Request &r) {
+            if (sample || firstPage == "rows")
+                return ScreenHarness::sampleReply(r);
+            return firstPage == "empty" ? questions({}) : failing(firstPage);
+        });
+        auto *screen = open<AskListTestScreen>(h, "AskListTestScreen");
+        QVERIFY(screen);
+        LKPagedList *list = screen->list();
+        QVERIFY(settled(list));
+        QVERIFY(list->hasFooter());
+        QCOMPARE(list->isFooterShown(), footer);
+        h.render();
+        QQuickItem *footerItem = named(screen, "pagedListFooter");
+        QCOMPARE(footerItem->isVisible(), footer);
+        QQuickItem *view = footerItem->parentItem()->parentItem();
+        QCOMPARE(view->property("bottomMargin").toDouble(), footer ? LKPagedList::kFooterHeight : 0.0);
+        if (footer) {
+            QQuickItem *last = rowItem(view, list->model()->count() - 1);
+            QVERIFY(last);
+            QCOMPARE(sceneRect(footerItem).top(), sceneRect(last).bottom());
+        }
+
+        // A pull-up in the window, then one the screen asks for.
+        h.drag({187, 550}, {187, 100});
+        QCOMPARE(screen->asked, footer ? 2 : 1);
+        QVERIFY(settled(list));
+        list->footerRereshing();
+        QCOMPARE(list->isFooterRefreshing(), footer);
+        QTRY_VERIFY(!footer || list->footerRefreshingText() == kNoMore);  // the empty page at 20
+        h.env->clock->advance(1000);
+        QVERIFY(settled(list));
+        QCOMPARE(asked(h.server, "ask_list"), footer ? QStringList({"0", "10", "20"}) : QStringList{"0"});
+
+        // Rows come with the next pull-down: the footer under them.
+        sample = true;
+        list->headerRereshing();
+        QVERIFY(settled(list));
+        QVERIFY(list->isFooterShown());
+        h.render();
+        QVERIFY(footerItem->isVisible());
+    }
+
+    // A table header above the rows changes its height (a web page's height
+    // arrives once it has loaded): the rows move with it, what is in sight
+    // keeps its distance from the content's top, and the pull-down header
+    // stays right above it.
+    void aTableHeaderMovesTheRows_data()
+    {
+        QTest::addColumn<double>("scrolled");  // from the content's top (the header's)
+        QTest::addColumn<bool>("refreshing");  // a pull-down under way
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("a web page's height arrives, at the top") << 0.0 << false << 1.0 << 320.0;
+        QTest::newRow("shrinks, at the top") << 0.0 << false << 320.0 << 120.0;
+        QTest::newRow("grows, scrolled to the rows") << 150.0 << false << 100.0 << 300.0;
+        QTest::newRow("shrinks, scrolled to the rows") << 150.0 << false << 300.0 << 200.0;
+        QTest::newRow("grows while the pull-down refreshes") << 0.0 << true << 1.0 << 320.0;
+    }
+    void aTableHeaderMovesTheRows()
+    {
+        QFETCH(double, scrolled);
+        QFETCH(bool, refreshing);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        ScreenHarness h;
+        bool hold = false;
+        h.server.onAction("ask_list", [&hold](const FixtureServer::Request &r) {
+            FixtureServer::Reply reply = ScreenHarness::sampleReply(r);
+            reply.hold = hold;
+            return reply;
+        });
+        auto *screen = open<HeaderTestScreen>(h, "HeaderTestScreen", {{"tableHeaderHeight", from}});
+        QVERIFY(screen);
+        LKPagedList *list = screen->list();
+        QVERIFY(settled(list));
+        QTRY_COMPARE(list->overshoot(), 0.0);
+        QQuickItem *view = named(screen, "headerTestList");
+        QQuickItem *header = named(screen, "tableHeader");
+        QQuickItem *pullDown = named(screen, "pagedListHeader");
+        QVERIFY(view && header && pullDown);
+        if (refreshing) {
+            hold = true;
+            list->headerRereshing();
+            QTRY_COMPARE(h.server.heldCount(), 1);
+        } else {
+            view->setProperty("contentY", view->property("contentY").toDouble() + scrolled);
+        }
+        h.render();
+        const QRectF shown = sceneRect(view);
+        const double headerTop = shown.top() - scrolled + (refreshing ? LKPagedList::kHeaderHeight : 0);
+        auto check = [&](double height) {
+            QCOMPARE(sceneRect(header), QRectF(shown.left(), headerTop, shown.width(), height));
+            QCOMPARE(sceneRect(pullDown).bottom(), headerTop);
+            QQuickItem *first = rowItem(view, 0);
+            QVERIFY(first);
+            QCOMPARE(sceneRect(first).top(), headerTop + height);
+            if (refreshing)
+                QVERIFY(shown.contains(sceneRect(pullDown)));
+        };
+        check(from);
+        QQuickItem *third = rowItem(view, 2);
+        QVERIFY(third);
+        const double thirdTop = sceneRect(third).top();
+
+        screen->setTableHeaderHeight(to);
+        h.render();
+        check(to);
+        QCOMPARE(sceneRect(third).top(), thirdTop + to - from);
+        QCOMPARE(list->isHeaderRefreshing(), refreshing);
+    }
+
+    // The room a screen keeps at the list's bottom (the reply bar's): a list
+    // at its end shows its last row and the footer right above the bar, also
+    // when a keyboard lifts the bar and after it has gone again.
+    void theBottomInsetKeepsTheLastRowAboveTheBar_data()
+    {
+        QTest::addColumn<bool>("bar");
+        QTest::addColumn<double>("keyboard");  // its height (0: none)
+        QTest::newRow("no reply bar") << false << 0.0;
+        QTest::newRow("the bar at the bottom") << true << 0.0;
+        QTest::newRow("the bar on a keyboard") << true << 258.0;
+    }
+    void theBottomInsetKeepsTheLastRowAboveTheBar()
+    {
+        QFETCH(bool, bar);
+        QFETCH(double, keyboard);
+        ScreenHarness h;
+        auto *screen = open<HeaderTestScreen>(h, "HeaderTestScreen", {{"tableHeaderHeight", 200.0}, {"hostsReplyBar", bar}});
+        QVERIFY(screen);
+        LKPagedList *list = screen->list();
+        QVERIFY(settled(list));
+        QTRY_COMPARE(list->overshoot(), 0.0);
+        QQuickItem *view = named(screen, "headerTestList");
+        QQuickItem *footer = named(screen, "pagedListFooter");
+        InputFunctionView *replyBar = InputFunctionView::shareinputView();
+        QCOMPARE(screen->replyBar()->contentInsetBottom(), bar ? 40.0 : 0.0);
+        // Where the list stops being seen: the bar's top, or the list's own bottom.
+        auto coverTop = [&] { return bar ? sceneRect(replyBar->item()).top() : sceneRect(view).bottom(); };
+        auto lastRow = [&] { return rowItem(view, list->model()->count() - 1); };
+        auto checkEnd = [&] {
+            QVERIFY(lastRow());
+            QCOMPARE(sceneRect(footer).top(), sceneRect(lastRow()).bottom());
+            QCOMPARE(sceneRect(footer).bottom(), coverTop());
+        };
+
+        // Flicked past the end, the list comes back to rest at it.
+        view->setProperty("contentY", 100000.0);
+        QMetaObject::invokeMethod(view, "returnToBounds");
+        QTRY_VERIFY(!view->property("moving").toBool() && view->property("verticalOvershoot").toDouble() == 0);
+        h.render();
+        if (bar)
+            QCOMPARE(coverTop(), sceneRect(view).bottom() - InputFunctionView::kHeight);
+        checkEnd();
+        if (keyboard > 0) {
+            const QSizeF size = replyBar->screenSize();
+            replyBar->keyboardChange(QRectF(0, size.height() - keyboard, size.width(), keyboard), true, 0);
+            h.render();
+            QCOMPARE(screen->replyBar()->contentInsetBottom(), InputFunctionView::kHeight + keyboard);
+            QCOMPARE(coverTop(), sceneRect(view).bottom() - InputFunctionView::kHeight - keyboard);
+            checkEnd();
+            replyBar->keyboardChange(QRectF(), false, 0);
+            h.render();
+            QCOMPARE(screen->replyBar()->contentInsetBottom(), InputFunctionView::kHeight);
+            checkEnd();
+        }
     }
 
     // The first page of a head-item list asks -1 and its first element is the

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The sample server: answers the application's requests from the files in sample/.
 
-    sample_server.py [PORT] [--root DIR] [--host HOST] [--store-version TEXT] [--book-rate BYTES] [--quiet]
+    sample_server.py [PORT] [--root DIR] [--host HOST] [--push-port PORT] [--store-version TEXT] [--book-rate BYTES] [--quiet]
 
-Listens on 127.0.0.1:8321 by default.
+Listens on 127.0.0.1:8321 by default, and for the push link on the next port
+(8322, the port the sample answers' "socket" names).
 
 - POST (any path): the JSON body's "action" picks the answer in DIR/answers/
   (see sample/README.md): for the actions that answers/index.json names under
@@ -24,12 +25,23 @@ Listens on 127.0.0.1:8321 by default.
 - GET /store/lookup: the store's version record, with the version given by
   --store-version (default 1.0.0, the application's own, so no update alert).
 - GET /download.html: the download page that shares link to.
+- POST /push: pushes the JSON object of the body to every open push link (as
+  one line of compact JSON with CR LF); POST /push/<N> pushes the sample event
+  DIR/push/<N>.json (N = 1 ... 9, one per kind of event). The answer says how
+  many links it reached: {"state": 1, "result": "...", "links": N}.
+  tools/sample-server/push_event.py sends them from the command line.
+
+The push port takes the application's push links: each sends its greeting
+(one line of JSON with the user's "id", "username", "password" and the link's
+"key"), which is logged without the password and the key; from then on the
+link receives what POST /push sends.
 """
 import argparse
 import json
 import mimetypes
 import os
 import re
+import socketserver
 import sys
 import threading
 import time
@@ -111,6 +123,88 @@ class Answers:
 
 
 DEFAULT_ADDRESS = b'127.0.0.1:8321'
+# The longest greeting line a push link may send.
+MAX_GREETING = 64 * 1024
+
+
+class PushHub:
+    """The open push links: the greeting of each, and events written to all of them."""
+
+    def __init__(self, quiet=True):
+        self.quiet = quiet
+        self._lock = threading.Lock()
+        self._links = {}  # socket -> greeting (dict)
+
+    def log(self, text):
+        if not self.quiet:
+            sys.stderr.write('sample-server: %s\n' % text)
+
+    def add(self, sock, greeting):
+        with self._lock:
+            self._links[sock] = greeting
+        self.log('push link from user %s (%s), key %s' % (
+            greeting.get('id'), greeting.get('username'), 'given' if greeting.get('key') else 'missing'))
+
+    def remove(self, sock):
+        with self._lock:
+            self._links.pop(sock, None)
+
+    def greetings(self):
+        with self._lock:
+            return list(self._links.values())
+
+    def send(self, data):
+        """Writes data to every open link; answers how many it reached."""
+        with self._lock:
+            links = list(self._links)
+        reached = 0
+        for sock in links:
+            try:
+                sock.sendall(data)
+                reached += 1
+            except OSError:
+                self.remove(sock)
+        return reached
+
+
+def make_push_handler(hub):
+    class PushHandler(socketserver.BaseRequestHandler):
+        def handle(self):
+            sock = self.request
+            line = b''
+            while b'\n' not in line and len(line) < MAX_GREETING:
+                chunk = sock.recv(4096)
+                if not chunk:
+                    return
+                line += chunk
+            try:
+                greeting = json.loads(line.split(b'\n', 1)[0].decode('utf-8'))
+            except (UnicodeDecodeError, ValueError, RecursionError):
+                greeting = None
+            if not isinstance(greeting, dict):
+                hub.log('push link without a greeting: closed')
+                return
+            hub.add(sock, greeting)
+            try:
+                # The link sends nothing more; it stays until the application closes it.
+                while sock.recv(4096):
+                    pass
+            except OSError:
+                pass
+            finally:
+                hub.remove(sock)
+                hub.log('push link of user %s closed' % greeting.get('id'))
+
+    return PushHandler
+
+
+def make_push_server(host, port, hub):
+    server = socketserver.ThreadingTCPServer((host, port), make_push_handler(hub), bind_and_activate=False)
+    server.allow_reuse_address = True
+    server.daemon_threads = True
+    server.server_bind()
+    server.server_activate()
+    return server
 
 
 def refused(result):
@@ -133,7 +227,7 @@ def parse_range(header, size):
 RATE_PIECE = 4096
 
 
-def make_handler(root, store_version, quiet, book_rate=0):
+def make_handler(root, store_version, quiet, push=None, book_rate=0):
     answers = Answers(root)
     static_root = os.path.realpath(os.path.join(root, 'static'))
 
@@ -182,7 +276,40 @@ def make_handler(root, store_version, quiet, book_rate=0):
                 self.send_body(413, 'text/plain; charset=utf-8', b'request body too large')
                 return
             body = self.rfile.read(length) if length > 0 else b''
+            path = self.path.split('?', 1)[0]
+            if path == '/push' or path.startswith('/push/'):
+                self.push(path[len('/push/'):] if path.startswith('/push/') else None, body)
+                return
             self.send_body(200, 'application/json; charset=utf-8', self.own_address_bytes(answers.answer(body)))
+
+        def push(self, kind, body):
+            def answer(status, result, links=0):
+                self.send_body(status, 'application/json; charset=utf-8', json.dumps(
+                    {'state': 1 if status == 200 else 0, 'result': result, 'links': links},
+                    ensure_ascii=False).encode('utf-8'))
+            if push is None:
+                answer(404, '没有推送端口')
+                return
+            if kind is not None:
+                if not re.match(r'^[1-9]$', kind):
+                    answer(404, '没有这种推送: ' + kind)
+                    return
+                try:
+                    with open(os.path.join(root, 'push', kind + '.json'), 'rb') as f:
+                        body = f.read()
+                except OSError:
+                    answer(404, '没有这种推送: ' + kind)
+                    return
+            try:
+                event = json.loads(body.decode('utf-8'))
+            except (UnicodeDecodeError, ValueError, RecursionError):
+                event = None
+            if not isinstance(event, dict):
+                answer(400, '推送的不是 JSON 对象')
+                return
+            data = json.dumps(event, ensure_ascii=False, separators=(',', ':')).encode('utf-8')
+            reached = push.send(self.own_address_bytes(data) + b'\r\n')
+            answer(200, '已推送给 %d 个连接' % reached, reached)
 
         def server_address_text(self):
             host, port = self.server.server_address[:2]
@@ -255,23 +382,31 @@ def main(argv=None):
     parser.add_argument('port', nargs='?', type=int, default=8321)
     parser.add_argument('--host', default='127.0.0.1')
     parser.add_argument('--root', default=os.path.join(here, '..', '..', 'sample'))
+    parser.add_argument('--push-port', type=int, default=None,
+                        help='the push link\'s port (default: the next one after PORT)')
     parser.add_argument('--store-version', default='1.0.0')
     parser.add_argument('--book-rate', type=int, default=24576,
                         help='bytes a second for book packages (0: no limit)')
     parser.add_argument('--quiet', action='store_true')
     args = parser.parse_args(argv)
+    hub = PushHub(args.quiet)
     server = ThreadingHTTPServer((args.host, args.port),
-                                 make_handler(os.path.abspath(args.root), args.store_version, args.quiet,
+                                 make_handler(os.path.abspath(args.root), args.store_version, args.quiet, hub,
                                               args.book_rate))
     server.daemon_threads = True
-    sys.stderr.write('sample-server: http://%s:%d/ serving %s\n' % (args.host, server.server_port,
-                                                                   os.path.abspath(args.root)))
+    push_port = args.push_port if args.push_port is not None else server.server_port + 1
+    push_server = make_push_server(args.host, push_port, hub)
+    threading.Thread(target=push_server.serve_forever, daemon=True).start()
+    sys.stderr.write('sample-server: http://%s:%d/ serving %s, push link on port %d\n' % (
+        args.host, server.server_port, os.path.abspath(args.root), push_server.server_address[1]))
     sys.stderr.flush()
     try:
         server.serve_forever()
     except KeyboardInterrupt:
         pass
     finally:
+        push_server.shutdown()
+        push_server.server_close()
         server.server_close()
 
 

@@ -14,7 +14,7 @@ QJsonObject person(int id, const QString &name, const QString &face)
 }
 }
 
-ChatBubblesDemo::ChatBubblesDemo(QObject *parent) : ViewController(parent), m_chatmodel(new ChatModel(this))
+ChatBubblesDemo::ChatBubblesDemo(QObject *parent) : ViewController(parent), m_list(new ChatPagedList(this))
 {
     setTitle(QStringLiteral("答案讨论"));
 }
@@ -38,10 +38,10 @@ void ChatBubblesDemo::fill(const QString &serverBase)
                            {"image", QJsonObject{{"max", picture.isEmpty() ? QString() : stat + picture}}}};
     };
     const auto ask = LKSqlParser::parserAskWithDic({{"id", "101"}, {"author", asker}, {"text", QStringLiteral("1/2 + 1/3 等于多少？")}});
-    m_chatmodel->populateRandomDataSource();
-    m_chatmodel->addreplyitem(entry(answerer, 3 * 3600,
+    chatmodel()->populateRandomDataSource();
+    chatmodel()->addreplyitem(entry(answerer, 3 * 3600,
                                     QStringLiteral("先找最小公倍数 6，再通分相加：1/2 = 3/6，1/3 = 2/6，所以等于 5/6。")));
-    m_chatmodel->addItemsToDataSource(
+    chatmodel()->addItemsToDataSource(
         {entry(asker, 3 * 3600 - 60, QStringLiteral("为什么最小公倍数是 6？")),
          entry(answerer, 3 * 3600 - 120, QStringLiteral("因为 2 和 3 的公倍数里最小的是 6。")),
          entry(asker, 40 * 60, QString(), QStringLiteral("pic2.jpg")),

@@ -1,5 +1,5 @@
 #pragma once
-#include "ChatModel.h"
+#include "ChatPagedList.h"
 #include "ViewController.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -12,14 +12,15 @@ class ChatBubblesDemo : public ViewController
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen tour")
-    Q_PROPERTY(ChatModel *chatmodel READ chatmodel CONSTANT)
+    Q_PROPERTY(ChatPagedList *list READ list CONSTANT)
 public:
     explicit ChatBubblesDemo(QObject *parent = nullptr);
-    ChatModel *chatmodel() const { return m_chatmodel; }
+    ChatPagedList *list() const { return m_list; }
+    ChatModel *chatmodel() const { return m_list->chatmodel(); }
     // Fills the bubbles; pictures come from serverBase's /static/.
     void fill(const QString &serverBase);
     void viewDidLoad() override;
 
 private:
-    ChatModel *m_chatmodel;
+    ChatPagedList *m_list;  // without a request: its pull-down ends at once
 };

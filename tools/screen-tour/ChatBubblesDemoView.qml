@@ -10,6 +10,6 @@ Rectangle {
 
     ChatList {
         anchors.fill: parent
-        chatModel: root.controller.chatmodel
+        list: root.controller.list
     }
 }

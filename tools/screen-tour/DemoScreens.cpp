@@ -1,5 +1,6 @@
 #include "TourScreens.h"
 
+#include "ArticleRepliesDemo.h"
 #include "CatalogueMenusDemo.h"
 #include "ChatBubblesDemo.h"
 #include "ImagePickerControllers.h"
@@ -7,20 +8,34 @@
 #include "PhotoBrowser.h"
 #include "PostRepliesDemo.h"
 #include "QuestionPickerDemo.h"
-#include "ReplyBarDemo.h"
+#include "RowsDemo.h"
 #include "ScreenImagePicker.h"
 #include "StatusBarMessageDemo.h"
 #include "Storyboard.h"
-#include "WebViewDemo.h"
+#include "TopNotiDemo.h"
+
+#include <QFile>
+#include <QJsonDocument>
 
 void registerDemonstrationScreens(const TourContext &context)
 {
     Storyboard &board = Storyboard::main();
-    board.registerScreen<ReplyBarDemoViewController>("Kwendalor/Tour");
-    board.registerScreen<WebViewDemoViewController>("Kwendalor/Tour");
+    // A list with a table header and the reply bar, at its top and at its end.
+    board.registerScreen<ArticleRepliesDemo>("Kwendalor/Tour");
+    board.registerFactory(QStringLiteral("ArticleRepliesDemoAtEnd"), [] { return new ArticleRepliesDemo(true); });
     board.registerScreen<ChatBubblesDemo>("Kwendalor/Tour");
     board.registerScreen<OverlayMenuDemo>("Kwendalor/Tour");
     board.registerScreen<StatusBarMessageDemo>("Kwendalor/Tour");
+    board.registerScreen<RowsDemo>("Kwendalor/Tour");
+    // The push banner with the sample events of the nine kinds.
+    QList<QJsonObject> events;
+    for (int kind = 1; kind <= 9; ++kind) {
+        QFile file(context.sourceDir.filePath(QStringLiteral("sample/push/%1.json").arg(kind)));
+        if (file.open(QIODevice::ReadOnly))
+            events << QJsonDocument::fromJson(file.readAll()).object();
+    }
+    ScreenViews::registerView(QStringLiteral("TopNotiDemo"), QStringLiteral("Kwendalor/Tour"));
+    board.registerFactory(QStringLiteral("TopNotiDemo"), [events] { return new TopNotiDemo(events); });
 
     // Shared pieces whose own screens are the demonstration: made by a factory
     // over the sample pictures, shown by their views in the application's modules.

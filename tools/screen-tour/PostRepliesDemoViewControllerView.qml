@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 import Kwendalor.Tour
 
 // The sample post in its row, then its replies in reply rows, shown from

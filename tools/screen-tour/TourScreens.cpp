@@ -1,5 +1,6 @@
 #include "TourScreens.h"
 
+#include "ArticleRepliesDemo.h"
 #include "BookStorage.h"
 #include "BookUnpacker.h"
 #include "ChatBubblesDemo.h"
@@ -15,12 +16,16 @@
 #include "LKPicPostViewController.h"
 #include "LKSearchListTableViewController.h"
 #include "LKSearchZWCollectionViewController.h"
+#include "LKResetUserNameViewController.h"
+#include "LKWebView.h"
+#include "LKXYViewController.h"
+#include "TopNotiDemo.h"
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
+#include "LKTuShuoTableViewController.h"
 #include "PageAppViewController.h"
 #include "Platform.h"
 #include "UserDefaults.h"
-#include "WebViewDemo.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
 #include "Window.h"
@@ -31,6 +36,7 @@
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQuickItem>
 
 namespace {
 // The sample textbook part (sample/README.md), as the "book_part" answer names it.
@@ -113,6 +119,37 @@ bool pageLoaded(ViewController *vc)
     auto *page = qobject_cast<CompositionWebPage *>(vc);
     return page && page->isLoaded();
 }
+
+// The table header's demonstration is ready once the article has loaded and the replies are in.
+bool articleRepliesReady(ViewController *vc)
+{
+    auto *demo = qobject_cast<ArticleRepliesDemo *>(vc);
+    return demo && demo->isReady();
+}
+
+// Ready once the post list holds row (asking for the next page while it holds
+// fewer) and its list view shows that row at the top.
+std::function<bool(ViewController *)> showPostRow(int row)
+{
+    return [row](ViewController *vc) {
+        auto *screen = qobject_cast<LKTuShuoTableViewController *>(vc);
+        QQuickItem *view = screen ? screen->viewIfLoaded() : nullptr;
+        if (!view)
+            return false;
+        LKPagedList *list = screen->list();
+        if (list->isHeaderRefreshing() || list->isFooterRefreshing())
+            return false;
+        if (screen->pics().size() <= row) {
+            list->footerRereshing();
+            return false;
+        }
+        const QList<QQuickItem *> items = view->findChildren<QQuickItem *>();
+        for (QQuickItem *item : items)
+            if (item->inherits("QQuickListView"))
+                return QMetaObject::invokeMethod(item, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));  // ListView.Beginning
+        return false;
+    };
+}
 }
 
 QList<TourScreen> tourScreens()
@@ -120,6 +157,23 @@ QList<TourScreen> tourScreens()
     return {
         // The login screen comes as the application's showLoginView brings it: presented.
         TourScreen(QStringLiteral("LKLoginTableViewController")).presented(),
+        // The user-name screen after a QQ sign-in whose name is taken.
+        TourScreen(QStringLiteral("LKResetUserNameViewController")).configuredBy([](ViewController *vc, TourContext &) {
+            SocialAccount account;
+            account.userName = QStringLiteral("小明");
+            account.platformName = QStringLiteral("qq");
+            qobject_cast<LKResetUserNameViewController *>(vc)->setSnsAccount(account);
+        }),
+        // The agreement, once its page has loaded.
+        TourScreen(QStringLiteral("LKXYViewController")).readyWhen([](ViewController *vc) {
+            auto *xy = qobject_cast<LKXYViewController *>(vc);
+            return xy && xy->webView()->contentHeight() > 100;
+        }),
+        // The push banner down over the screens with a sample event.
+        TourScreen(QStringLiteral("TopNotiDemo")).readyWhen([](ViewController *vc) {
+            auto *demo = qobject_cast<TopNotiDemo *>(vc);
+            return demo && demo->isShowing();
+        }),
 
         // The reader on the sample book's first page.
         TourScreen(QStringLiteral("PageAppViewController"))
@@ -144,11 +198,9 @@ QList<TourScreen> tourScreens()
                 page->dataobject.subviews = parser.sqlParserViewsInPage(page->dataobject.id, 0);
             }),
 
-        // The web view's demonstration: grabbed once its page has loaded.
-        TourScreen(QStringLiteral("WebViewDemoViewController")).readyWhen([](ViewController *vc) {
-            auto *demo = qobject_cast<WebViewDemoViewController *>(vc);
-            return demo && demo->isLoaded();
-        }),
+        // The table header's demonstration, at the list's top and at its end.
+        TourScreen(QStringLiteral("ArticleRepliesDemo")).readyWhen(articleRepliesReady),
+        TourScreen(QStringLiteral("ArticleRepliesDemoAtEnd")).readyWhen(articleRepliesReady),
         // The demonstration screens (registerDemonstrationScreens), presented
         // over everything as the pickers and the browser are; the chooser with
         // two pictures chosen.
@@ -160,10 +212,13 @@ QList<TourScreen> tourScreens()
                 chooser->tapPicture(4);
             }),
         TourScreen(QStringLiteral("PhotoBrowser")).presented(),
-        // One category's picture posts (the categories named from the lookup lists).
+        // One category's picture posts (the categories named from the lookup
+        // lists), its second page in and shown from post 515 on: a text of
+        // three lines over a grid of two rows.
         TourScreen(QStringLiteral("LKTuShuoTableViewController"))
             .preparedBy(storeLookupLists)
-            .withProperties({{QStringLiteral("parentid"), 2}, {QStringLiteral("title"), QStringLiteral("学习")}}),
+            .withProperties({{QStringLiteral("parentid"), 2}, {QStringLiteral("title"), QStringLiteral("学习")}})
+            .readyWhen(showPostRow(14)),
         // The composer opened from that list, five sample pictures picked.
         TourScreen(QStringLiteral("LKPicPostViewController"))
             .preparedBy(storeLookupLists)
@@ -181,6 +236,8 @@ QList<TourScreen> tourScreens()
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
+        // Rows of mixed kinds and the swipe-to-delete row: the question cells name grades and subjects.
+        TourScreen(QStringLiteral("RowsDemo")).preparedBy(storeLookupLists),
 
         // The learning screens on the sample answers: a class's textbooks (and
         // the same with the chooser or the sort menu up), an album's parts, an

@@ -13,8 +13,7 @@ const ScreenLibrary &library()
     static const ScreenLibrary lib =
         ScreenLibrary("Kwendalor/Community/Posts", qml_register_types_Kwendalor_Community_Posts)
             .buildsOn(registerCommunitySharedQmlTypes)
-            .pictures({"icon_post_good", "icon_post_good_s", "icon_post_like", "icon_post_like_s", "icon_post_reply",
-                       "icon_post_add", "img_post_add"})
+            .pictures({"icon_post_add", "img_post_add"})
             .screen<LKTuShuoTableViewController>()
             .screen<LKPicPostViewController>();
     return lib;

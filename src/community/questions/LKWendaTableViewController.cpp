@@ -94,10 +94,14 @@ void LKWendaTableViewController::titlebuttonClicked()
 
 void LKWendaTableViewController::sendgradesubjectto(const QString &name)
 {
-    if (name == Notifications::lkbuttonselected)
+    if (name == Notifications::lkbuttonselected) {
         m_titleButton->setSelected(false);
-    else
-        headerRereshing();
+        return;
+    }
+    // A confirmed choice is asked for also while a pull-down is under way: the
+    // newest choice's page is the one shown, matching the title.
+    showChoiceInTitle();
+    m_list->headerRereshingAnew();
 }
 
 void LKWendaTableViewController::rightBarbuttonitemClicked()

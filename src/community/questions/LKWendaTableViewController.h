@@ -53,7 +53,8 @@ public:
     Q_INVOKABLE void touchImageVIew(int row);
     // A tap on a cell's avatar.
     Q_INVOKABLE void touchedUserheaderImageWithUserid(const QString &userid) override;
-    // The observer of "sendgradesubjectto" and "lkbuttonselected".
+    // The observer of "sendgradesubjectto" (the choice confirmed: its first
+    // page, also in place of a pull-down under way) and "lkbuttonselected".
     void sendgradesubjectto(const QString &name);
 
 private:

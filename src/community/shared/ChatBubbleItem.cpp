@@ -1,9 +1,9 @@
 #include "ChatBubbleItem.h"
 
+#include "Avatar.h"
 #include "ChatMessage.h"
 #include "ChatModel.h"
 #include "LKColor.h"
-#include "PictureLoader.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -50,43 +50,27 @@ void ChatBubbleItem::refresh()
         m_side = m.side;
         m_kind = m.kind;
         m_picture = m.kind == ChatMessage::Picture ? m.picture : QImage();
-        setFace(m.senderFace);
+        m_text = m.kind == ChatMessage::Text ? l.text : nullptr;
+        m_face.setSource(m.senderFace, kFaceFetchSide, this, [this] { update(); });
     } else {
         m_timeRect = m_avatarRect = m_bubbleRect = m_contentRect = QRectF();
         m_timeText.clear();
         m_picture = QImage();
-        setFace({});
+        m_text.reset();
+        m_face.setSource({}, kFaceFetchSide, this, {});
     }
     update();
     emit changed();
 }
 
-void ChatBubbleItem::setFace(const QString &face)
-{
-    if (face == m_face)
-        return;
-    m_face = face;
-    m_facePicture = QImage();
-    if (face.isEmpty())
-        return;
-    // From memory at once when the loader has it (a row scrolled back in);
-    // otherwise when it arrives, unless the row shows another sender by then.
-    const QUrl url(face);
-    const QSize side(kFaceFetchSide, kFaceFetchSide);
-    m_facePicture = PictureLoader::shared()->cachedPicture(url);
-    if (!m_facePicture.isNull())
-        return;
-    PictureLoader::shared()->load(url, this, [this, face](const QImage &picture) {
-        if (face != m_face || picture.isNull())
-            return;
-        m_facePicture = picture;
-        update();
-    }, side);
-}
-
 QColor ChatBubbleItem::bubbleColor(int side)
 {
     return side == ChatMessage::Own ? LKColor::systemDefaultColorStyle() : QColor(Qt::white);
+}
+
+QColor ChatBubbleItem::textColor(int side)
+{
+    return side == ChatMessage::Own ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33);
 }
 
 void ChatBubbleItem::paint(QPainter *painter)
@@ -109,22 +93,8 @@ void ChatBubbleItem::paint(QPainter *painter)
         painter->setPen(Qt::NoPen);
     }
 
-    if (!m_avatarRect.isEmpty()) {
-        painter->setBrush(QColor(0xD8, 0xD8, 0xD8));
-        painter->drawRoundedRect(m_avatarRect, 4, 4);
-        if (!m_facePicture.isNull()) {
-            // Cropped to a square, as the avatar's frame is.
-            const QSize size = m_facePicture.size();
-            const int s = std::min(size.width(), size.height());
-            const QRect square((size.width() - s) / 2, (size.height() - s) / 2, s, s);
-            QPainterPath corners;
-            corners.addRoundedRect(m_avatarRect, 4, 4);
-            painter->save();
-            painter->setClipPath(corners);
-            painter->drawImage(m_avatarRect, m_facePicture, square);
-            painter->restore();
-        }
-    }
+    if (!m_avatarRect.isEmpty())
+        Avatar::draw(painter, m_avatarRect, m_face.image());
 
     if (m_bubbleRect.isEmpty())
         return;
@@ -143,7 +113,10 @@ void ChatBubbleItem::paint(QPainter *painter)
     painter->setBrush(bubbleColor(m_side));
     painter->drawPath(shape.united(arrow));
 
-    if (m_kind == ChatMessage::Picture && !m_contentRect.isEmpty()) {
+    if (m_text) {
+        painter->setPen(textColor(m_side));
+        m_text->draw(painter, m_contentRect.topLeft());
+    } else if (m_kind == ChatMessage::Picture && !m_contentRect.isEmpty()) {
         QPainterPath corners;
         corners.addRoundedRect(m_contentRect, 4, 4);
         if (m_picture.isNull()) {

@@ -3,18 +3,22 @@
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QRectF>
+#include <QTextLayout>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "Avatar.h"
 #include "ChatModel.h"
 
-// Draws a chat row but for its text, in one item so a long chat stays light:
-// the time line (when shown), the avatar's grey square with the sender's
-// picture over it once the picture loader has it, the bubble with its arrow
-// towards the avatar (green on the own side, white on the other), and in a
-// picture bubble its picture or, until it is there, a grey placeholder.
-// Everything is read from row of chatModel in C++ (ChatBubbleLayout, in the
-// row's coordinates), again when that row changes.
+// Draws a chat row in one item so a long chat stays light: the time line
+// (when shown), the sender's avatar (as Avatar draws it everywhere), the
+// bubble with its arrow towards the avatar (green on the own side, white on
+// the other), and in it the text (white on the own side, dark grey on the
+// other) or the picture (until it is there, a grey placeholder). Everything is
+// read from row of chatModel in C++ (ChatBubbleLayout, in the row's
+// coordinates), again when that row changes; the text is drawn from the very
+// layout the model measured it with. Painted in C++ for bench_chat (README,
+// "Screens": when a row may be painted).
 class ChatBubbleItem : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -26,6 +30,9 @@ class ChatBubbleItem : public QQuickPaintedItem
     Q_PROPERTY(QVariant picture READ picture NOTIFY changed)
     // Where the avatar stands in the row (for taps on it).
     Q_PROPERTY(QRectF avatarRect READ avatarRect NOTIFY changed)
+    // Where the text or picture stands in the row, and the bubble's kind (for taps on a picture).
+    Q_PROPERTY(QRectF contentRect READ contentRect NOTIFY changed)
+    Q_PROPERTY(int kind READ kind NOTIFY changed)
 public:
     explicit ChatBubbleItem(QQuickItem *parent = nullptr);
 
@@ -39,15 +46,19 @@ public:
     const QRectF &avatarRect() const { return m_avatarRect; }
     const QRectF &bubbleRect() const { return m_bubbleRect; }
     const QRectF &contentRect() const { return m_contentRect; }
-    const QString &face() const { return m_face; }
+    int kind() const { return m_kind; }
+    // The text as drawn at contentRect's top left (null for a picture bubble).
+    const QTextLayout *textLayout() const { return m_text.get(); }
+    const QString &face() const { return m_face.source(); }
     // The sender's picture as drawn (null until it is there).
-    const QImage &facePicture() const { return m_facePicture; }
+    const QImage &facePicture() const { return m_face.image(); }
 
     // The size the sender's pictures are fetched at, in pixels.
     static constexpr int kFaceFetchSide = 80;
 
-    // The bubble's colour on a side.
+    // The bubble's colour and its text's on a side.
     static QColor bubbleColor(int side);
+    static QColor textColor(int side);
 
     void paint(QPainter *painter) override;
 
@@ -57,7 +68,6 @@ signals:
 private:
     // Reads the row again from the model.
     void refresh();
-    void setFace(const QString &face);
 
     QPointer<ChatModel> m_model;
     QMetaObject::Connection m_rowChanged;
@@ -68,6 +78,6 @@ private:
     int m_side = 0;
     int m_kind = 0;
     QImage m_picture;
-    QString m_face;
-    QImage m_facePicture;
+    std::shared_ptr<const QTextLayout> m_text;
+    Avatar::Picture m_face;
 };

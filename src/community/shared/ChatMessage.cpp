@@ -27,27 +27,30 @@ double ChatBubbleMetrics::maxTextWidth() const
     return std::max(40.0, std::floor(between * 0.85) - 2 * kTextPaddingH);
 }
 
-QSizeF ChatBubbleMetrics::textSize(const QString &text) const
+std::shared_ptr<QTextLayout> ChatBubbleMetrics::layText(const QString &text, QSizeF *size) const
 {
     // As Qt Quick's Text lays out plain text: a line feed breaks the line.
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(shown, m_font);
+    auto layout = std::make_shared<QTextLayout>(shown, m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(false);
-    layout.setTextOption(option);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);  // drawn again from the same shaping
     const double limit = maxTextWidth();
     double width = 0, height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLineWidth(limit);
         line.setPosition(QPointF(0, height));
         height += line.height();
         width = std::max(width, line.naturalTextWidth());
     }
-    layout.endLayout();
-    return {std::ceil(width), std::ceil(height)};
+    layout->endLayout();
+    if (size)
+        *size = QSizeF(std::ceil(width), std::ceil(height));
+    return layout;
 }
 
 QSizeF ChatBubbleMetrics::pictureSize(const QImage &picture)
@@ -75,7 +78,7 @@ ChatBubbleLayout ChatBubbleMetrics::layoutOf(const ChatMessage &message, bool sh
         padH = padV = kPicturePadding;
         bubble = content + QSizeF(2 * padH, 2 * padV);
     } else {
-        content = textSize(message.text);
+        l.text = layText(message.text, &content);
         padH = kTextPaddingH;
         bubble = QSizeF(content.width() + 2 * padH, std::max(content.height() + 2 * kTextPaddingV, kAvatarSide));
         padV = (bubble.height() - content.height()) / 2;  // one line stands in the middle, beside the avatar

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QTextLayout>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -34,6 +35,10 @@ struct ChatBubbleLayout {
     QRectF bubbleRect;   // the bubble's background (its arrow points from here to the avatar)
     QRectF contentRect;  // the text or the picture inside the bubble
     double cellHeight = 0;
+    // A text bubble's text as measured, its lines placed from (0, 0): the
+    // bubble view draws this at contentRect's top left, so a text is laid out
+    // once (null for a picture bubble).
+    std::shared_ptr<const QTextLayout> text;
 };
 
 // The measures a chat list lays its bubbles out with: the width of a row and
@@ -66,9 +71,9 @@ public:
 
     // The layout of a message, with or without the time line.
     ChatBubbleLayout layoutOf(const ChatMessage &message, bool showTime) const;
-    // The size of a text laid out as the bubble view draws it (plain text,
-    // wrapped at word boundaries or anywhere, line breaks kept).
-    QSizeF textSize(const QString &text) const;
+    // A text laid out as the bubble view draws it (plain text, wrapped at word
+    // boundaries or anywhere, line breaks kept), and its size.
+    std::shared_ptr<QTextLayout> layText(const QString &text, QSizeF *size) const;
     // The size a picture bubble shows a picture at (the placeholder size for none).
     static QSizeF pictureSize(const QImage &picture);
 
@@ -89,6 +94,10 @@ class ChatMessageFrame
 {
 public:
     using Filler = std::function<void(ChatMessage &)>;
+    // Where a bubble came from: a record the server listed (a page of the
+    // chat, a discussion's entries), a message that came in while the chat was
+    // open, or what the user has just sent (which has no id of its own).
+    enum Origin { Listed, Pushed, Sent };
 
     // With a filler, only message's sender id, side and time are kept until
     // the message is first read (a long chat holds little for rows never shown).
@@ -118,6 +127,12 @@ public:
     int side() const { return m_side; }
     std::optional<double> time() const { return m_time; }
 
+    // The server's id of the message (empty when it has none).
+    const QString &chatId() const { return m_chatId; }
+    void setChatId(const QString &id) { m_chatId = id; }
+    Origin origin() const { return m_origin; }
+    void setOrigin(Origin origin) { m_origin = origin; }
+
     // A fetched picture arrived.
     void setPicture(const QImage &picture)
     {
@@ -132,6 +147,8 @@ public:
     bool showTime() const { return m_showTime; }
     void setShowTime(bool show)
     {
+        if (show == m_showTime)
+            return;
         m_showTime = show;
         invalidate();
     }
@@ -152,6 +169,8 @@ private:
     QString m_senderId;
     int m_side = ChatMessage::Own;
     std::optional<double> m_time;
+    QString m_chatId;
+    Origin m_origin = Listed;
     mutable std::unique_ptr<ChatMessage> m_message;  // once read
     mutable Filler m_fill;
     bool m_showTime = false;

@@ -6,6 +6,9 @@
 #include "PictureLoader.h"
 #include "Platform.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -151,13 +154,16 @@ ChatModel::FramePtr ChatModel::friendChatFrame(const std::shared_ptr<LKChat> &ch
     m.side = sameId(m.senderId, ownId) ? ChatMessage::Own : ChatMessage::Other;
     m.time = timeOf(chat->time);
     // The rest when the row is first shown.
-    return std::make_shared<Frame>(std::move(m), [chat](ChatMessage &m) {
+    auto frame = std::make_shared<Frame>(std::move(m), [chat](ChatMessage &m) {
         if (chat->author) {
             m.senderName = textOf(chat->author->name);
             m.senderFace = textOf(chat->author->face);
         }
         setContent(m, textOf(chat->text), chat->image);
     });
+    if (isId(chat->chatid))
+        frame->setChatId(chat->chatid);
+    return frame;
 }
 
 void ChatModel::addFriendChatItemsToDataSource(const LKList<LKChat> &chats)
@@ -174,17 +180,105 @@ void ChatModel::addFriendChatItemsToDataSource(const LKList<LKChat> &chats)
 void ChatModel::addOlderFriendChatItems(const LKList<LKChat> &chats)
 {
     const QString ownId = textOf(userRecord().value(L("id")));
+    // What is shown: listed ids, and the rows of bubbles that came while open.
+    QSet<QString> listed;
+    QHash<QString, int> pushed;
+    QList<int> sent;  // oldest first
+    for (int row = 0; row < m_dataSource.size(); ++row) {
+        const Frame &f = *m_dataSource.at(row);
+        if (f.origin() == Frame::Sent)
+            sent << row;
+        else if (f.chatId().isEmpty())
+            continue;
+        else if (f.origin() == Frame::Listed)
+            listed.insert(f.chatId());
+        else
+            pushed.insert(f.chatId(), row);
+    }
+
+    // The page's records to show; the rows they take the place of.
+    QList<std::shared_ptr<LKChat>> page;
+    QList<int> replaced;
+    QList<bool> byId;  // of page: took a pushed bubble's place
+    for (const auto &chat : chats) {
+        if (!chat)
+            continue;
+        const QString id = isId(chat->chatid) ? chat->chatid : QString();
+        if (!id.isEmpty()) {
+            if (listed.contains(id))
+                continue;
+            listed.insert(id);  // a double within the page too
+        }
+        const auto it = id.isEmpty() ? pushed.cend() : pushed.constFind(id);
+        byId << (it != pushed.cend());
+        if (it != pushed.cend())
+            replaced << it.value();
+        page << chat;
+    }
+    // Sent bubbles, by content: a page made after some of them were sent
+    // holds the oldest of them, as its newest records of that content by the
+    // user. Paired in order, as many as the times allow.
+    QHash<QString, QList<int>> sentBy;     // content -> rows, oldest first
+    QHash<QString, QList<int>> recordsBy;  // content -> page indices, oldest first
+    for (int row : std::as_const(sent)) {
+        const ChatMessage &m = m_dataSource.at(row)->message();
+        sentBy[m.kind == ChatMessage::Picture ? QStringLiteral("p") : QStringLiteral("t") + m.text] << row;
+    }
+    for (int i = 0; i < page.size(); ++i) {
+        const LKChat &chat = *page.at(i);
+        if (byId.at(i) || !timeOf(chat.time) || !chat.author || !sameId(chat.author->authorid, ownId))
+            continue;
+        const QString text = textOf(chat.text);
+        recordsBy[text.isEmpty() && chat.image.isObject() ? QStringLiteral("p") : QStringLiteral("t") + text] << i;
+    }
+    for (auto it = sentBy.cbegin(); it != sentBy.cend(); ++it) {
+        const QList<int> &rows = it.value();
+        const QList<int> records = recordsBy.value(it.key());
+        for (qsizetype n = std::min(rows.size(), records.size()); n > 0; --n) {
+            bool timed = true;
+            for (qsizetype k = 0; k < n && timed; ++k) {
+                const double recordTime = *timeOf(page.at(records.at(records.size() - n + k))->time);
+                timed = recordTime >= *m_dataSource.at(rows.at(k))->time() - kSentMatchSlackSeconds;
+            }
+            if (timed) {
+                replaced << rows.mid(0, n);
+                break;
+            }
+        }
+    }
+
+    std::sort(replaced.begin(), replaced.end(), std::greater<int>());
+    for (int row : std::as_const(replaced))
+        removeAt(row);
     QList<FramePtr> frames;
-    frames.reserve(chats.size());
-    for (const auto &chat : chats)
-        if (chat)
-            frames << friendChatFrame(chat, ownId);
+    frames.reserve(page.size());
+    for (const auto &chat : std::as_const(page))
+        frames << friendChatFrame(chat, ownId);
     insert(0, std::move(frames));
+}
+
+QString ChatModel::oldestListedChatId() const
+{
+    for (const FramePtr &f : m_dataSource)
+        if (f->origin() == Frame::Listed && !f->chatId().isEmpty())
+            return f->chatId();
+    return {};
+}
+
+bool ChatModel::shows(const QString &chatId) const
+{
+    return std::any_of(m_dataSource.cbegin(), m_dataSource.cend(),
+                       [&chatId](const FramePtr &f) { return f->chatId() == chatId; });
 }
 
 void ChatModel::addfriendChatItemWithDic(const QJsonObject &dic)
 {
-    addFriendChatItemsToDataSource({LKChat::chatWithChatdic(dic)});
+    const auto chat = LKChat::chatWithChatdic(dic);
+    if (isId(chat->chatid) && shows(chat->chatid))
+        return;
+    FramePtr frame = friendChatFrame(chat, textOf(userRecord().value(L("id"))));
+    frame->setOrigin(Frame::Pushed);
+    insert(int(m_dataSource.size()), {frame});
 }
 
 void ChatModel::addreplyitem(const QJsonObject &reply)
@@ -225,7 +319,9 @@ void ChatModel::addSpecifiedItem(const SpecifiedItem &item)
         m.kind = ChatMessage::Text;
         m.text = item.text;
     }
-    insert(int(m_dataSource.size()), {std::make_shared<Frame>(std::move(m))});
+    FramePtr frame = std::make_shared<Frame>(std::move(m));
+    frame->setOrigin(Frame::Sent);
+    insert(int(m_dataSource.size()), {frame});
 }
 
 void ChatModel::insert(int at, QList<FramePtr> frames)
@@ -241,31 +337,51 @@ void ChatModel::insert(int at, QList<FramePtr> frames)
     updateTimes(at, at + n - 1);
 }
 
+void ChatModel::removeAt(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_dataSource.removeAt(row);
+    endRemoveRows();
+    emit countChanged();
+    updateTimeBelow(row);
+}
+
+bool ChatModel::showsTime(int row, double t) const
+{
+    for (int i = row - 1; i >= 0; --i)
+        if (const std::optional<double> previous = m_dataSource.at(i)->time())
+            return t - *previous >= kTimeGapSeconds;
+    return true;
+}
+
 void ChatModel::updateTimes(int first, int last)
 {
     std::optional<double> previous;
     for (int i = first - 1; i >= 0 && !previous; --i)
         previous = m_dataSource.at(i)->time();
-    auto shows = [&previous](double t) { return !previous || t - *previous >= kTimeGapSeconds; };
     for (int i = first; i <= last; ++i) {
         const FramePtr &f = m_dataSource.at(i);
         const std::optional<double> t = f->time();
-        f->setShowTime(t && shows(*t));
+        f->setShowTime(t && (!previous || *t - *previous >= kTimeGapSeconds));
         if (t)
             previous = t;
     }
-    // The first bubble with a time below the new ones now follows another.
-    for (int i = last + 1; i < m_dataSource.size(); ++i) {
+    updateTimeBelow(last + 1);
+}
+
+void ChatModel::updateTimeBelow(int row)
+{
+    for (int i = row; i < m_dataSource.size(); ++i) {
         const FramePtr &f = m_dataSource.at(i);
         const std::optional<double> t = f->time();
         if (!t)
             continue;
-        const bool show = shows(*t);
+        const bool show = showsTime(i, *t);
         if (show != f->showTime()) {
             f->setShowTime(show);
             emit dataChanged(index(i), index(i));
         }
-        break;
+        return;
     }
 }
 

@@ -35,17 +35,36 @@
 // or more after the one before it.
 //
 // Layout: each bubble's parts and row height are computed in C++ with the
-// list's width and font (the view draws its text in the same font), when a row
-// is first read.
+// list's width and font when a row is first read; the view draws the text
+// from that same layout (ChatBubbleItem), so a text is laid out once.
 //
-//   // the chat screen
-//   m_chatmodel = new ChatModel(this);
-//   connect(m_chatmodel, &ChatModel::avatarTapped, this, &LKFriendDiscussTableViewController::touchedUserheaderImageWithUserid);
-//   m_chatmodel->populateRandomDataSource();
-//   m_chatmodel->addFriendChatItemsToDataSource(chats);
-//   m_chatmodel->scrollToBottom(true);
+// Paging (ChatPagedList): an older page goes above every bubble held, and
+// nothing is shown twice. A record whose id is already shown is left out. A
+// message that came in while the chat was open (addfriendChatItemWithDic) and
+// comes back in a page gives its place to the page's record (same id). What
+// the user has just sent (addSpecifiedItem) has no id until a page brings its
+// server record. A page made after some bubbles of one content (the same
+// text; any picture) were sent holds the oldest of them, as its newest records
+// of that content by the signed-in user: those records take the places of
+// those bubbles in order (the oldest record the oldest bubble), as many as
+// can be paired so that each record is timed no earlier than its bubble was
+// sent less kSentMatchSlackSeconds (the server's clock is not ours), so a
+// message of the same text from well before is not taken for a new one.
+// Bubbles not taken stay below the listed records, in the order they came,
+// which is their time order.
+//
+//   // the chat screen: the model of its ChatPagedList (which see)
+//   ChatModel *chatmodel = m_list->chatmodel();
+//   connect(chatmodel, &ChatModel::avatarTapped, this, &LKFriendDiscussTableViewController::touchedUserheaderImageWithUserid);
+//   chatmodel->addfriendChatItemWithDic(event.item);                        // came in
+//   chatmodel->addSpecifiedItem({ChatMessage::Text, text, {}, ChatMessage::Own});  // sent
+//   chatmodel->scrollToBottom(true);
+//   // a discussion, rebuilt whole on every load
+//   chatmodel->populateRandomDataSource();
+//   chatmodel->addreplyitem(reply);
+//   chatmodel->addItemsToDataSource(entries, ask);
 //   // the view
-//   ChatList { anchors.fill: parent; chatModel: root.controller.chatmodel }
+//   ChatList { anchors.fill: parent; list: root.controller.list }
 class ChatModel : public LKListModel
 {
     Q_OBJECT
@@ -59,6 +78,8 @@ public:
 
     // Bubbles at least this far apart in time each show a time line.
     static constexpr double kTimeGapSeconds = 300;
+    // How much earlier than its sending a just-sent bubble's server record may be timed.
+    static constexpr double kSentMatchSlackSeconds = 600;
 
     // What the signed-in user has just sent: a text (kind Text) or a picture
     // (kind Picture), and the side it stands on.
@@ -85,9 +106,12 @@ public:
     void populateRandomDataSource();
     // One bubble per friend-chat record, appended in order.
     void addFriendChatItemsToDataSource(const LKList<LKChat> &chats);
-    // The same for an older page, put above every bubble held (the view is not reset).
+    // An older page of the chat (oldest first), put above every bubble held
+    // (the view is not reset); doubles are left out or take the place of a
+    // bubble added while the chat was open (see Paging above).
     void addOlderFriendChatItems(const LKList<LKChat> &chats);
-    // One chat dictionary as the server sends it (a message from the push link).
+    // One chat dictionary as the server sends it (a message from the push
+    // link); nothing when a bubble of its id is shown.
     void addfriendChatItemWithDic(const QJsonObject &dic);
     // The answer of a discussion: always on the own side.
     void addreplyitem(const QJsonObject &reply);
@@ -101,6 +125,10 @@ public:
     // and its time line and layout: what the bubble view draws.
     const ChatMessage &messageAt(int row) const;
     const ChatMessageFrame &frameAt(int row) const { return *m_dataSource.at(row); }
+
+    // The id of the oldest listed record shown (empty when there is none): the
+    // cursor of the next older page.
+    QString oldestListedChatId() const;
 
     // Asks the view to show the last bubble (nothing when there is none).
     void scrollToBottom(bool animated);
@@ -123,8 +151,16 @@ protected:
 
 private:
     void insert(int at, QList<FramePtr> frames);
-    // The time lines from row first on, as far as they change.
+    void removeAt(int row);
+    // The time lines of rows first to last (new), and of the row below them.
     void updateTimes(int first, int last);
+    // The time line of the first row with a time from row on, which follows
+    // another bubble now.
+    void updateTimeBelow(int row);
+    // Whether a bubble with a time t shows a time line under the bubbles above row.
+    bool showsTime(int row, double t) const;
+    // Whether any bubble carries the id.
+    bool shows(const QString &chatId) const;
     void relayoutAll();
     void startFetches();
     void fetchPicture(const FramePtr &frame);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Registers the C++ types of the QML module Kwendalor.Community.Shared (and of
-// the modules it builds on); once per process.
+// the modules it builds on) and the pictures of its cells; once per process.
 void registerCommunitySharedQmlTypes();
 
 // Registers the shared community screens with the storyboard "Main".

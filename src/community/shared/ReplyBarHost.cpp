@@ -9,11 +9,16 @@
 ReplyBarHost::ReplyBarHost(ViewController *host)
     : QObject(host), m_host(host)
 {
+    connect(this, &ReplyBarHost::takenChanged, this, &ReplyBarHost::contentInsetBottomChanged);
 }
 
 qreal ReplyBarHost::contentInsetBottom() const
 {
-    return m_bar ? InputFunctionView::kHeight : 0;
+    if (!m_bar)
+        return 0;
+    // The bar's frame is (0, H - 40 - lift, W, 40).
+    const qreal lift = m_following ? m_bar->screenSize().height() - m_bar->frame().bottom() : 0;
+    return InputFunctionView::kHeight + qMax<qreal>(0, lift);
 }
 
 void ReplyBarHost::place()
@@ -81,10 +86,14 @@ void ReplyBarHost::follow(bool on)
     if (on == m_following)
         return;
     m_following = on;
-    if (on)
+    if (on) {
         m_keyboard = connect(m_bar, &InputFunctionView::keyboardWillChangeFrame, this, &ReplyBarHost::keyboardChange);
-    else
+        m_frame = connect(m_bar, &InputFunctionView::frameChanged, this, &ReplyBarHost::contentInsetBottomChanged);
+    } else {
         disconnect(m_keyboard);
+        disconnect(m_frame);
+    }
+    emit contentInsetBottomChanged();
 }
 
 void ReplyBarHost::keyboardChange(const QRectF &endFrame, int durationMs)

@@ -21,9 +21,11 @@ class ViewController;
 //
 // and its view ends editing when its list starts being dragged:
 //
-//   ListView { onDragStarted: root.controller.replyBar.endEditing() }
-//   Q_PROPERTY(ReplyBarHost *replyBar ...) on the screen; the list's bottom
-//   margin is replyBar.contentInsetBottom (40 once the bar is taken).
+//   PagedList { bottomInset: root.controller.replyBar.contentInsetBottom
+//               onDragStarted: root.controller.replyBar.endEditing() }
+//   Q_PROPERTY(ReplyBarHost *replyBar ...) on the screen; the list keeps
+//   replyBar.contentInsetBottom free at its bottom (40 once the bar is taken,
+//   more while a keyboard lifts it), so the bar never hides its last row.
 //
 // take: the bar becomes the host's (IFView), the host its delegate, and the
 // bar moves into the view of the host's navigation controller (away from any
@@ -43,8 +45,10 @@ class ReplyBarHost : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by its host screen")
     Q_PROPERTY(bool taken READ isTaken NOTIFY takenChanged)
-    // The room a list under the bar keeps at its bottom: 40 once the bar is taken.
-    Q_PROPERTY(qreal contentInsetBottom READ contentInsetBottom NOTIFY takenChanged)
+    // The room a list under the bar keeps at its bottom: from the bar's top to
+    // the bottom edge once the bar is taken (40, and how far a keyboard has
+    // lifted it while this host has it).
+    Q_PROPERTY(qreal contentInsetBottom READ contentInsetBottom NOTIFY contentInsetBottomChanged)
 public:
     // host: the screen; it must implement InputFunctionViewDelegate.
     explicit ReplyBarHost(ViewController *host);
@@ -70,6 +74,7 @@ public:
 
 signals:
     void takenChanged();
+    void contentInsetBottomChanged();
 
 private:
     void place();
@@ -79,6 +84,7 @@ private:
     QPointer<InputFunctionView> m_bar;
     QPointer<ReplyMode> m_mode;
     QMetaObject::Connection m_keyboard;
+    QMetaObject::Connection m_frame;
     bool m_following = false;
     bool m_clearsText = false;
 };

@@ -5,7 +5,8 @@ import Kwendalor.App
 import Kwendalor.Learning
 
 // The parts of a textbook album: name, size (the number orange), state text and
-// the download's progress bar along the row's bottom.
+// the download's progress bar along the row's bottom. A downloaded part's row
+// swipes open on "删除文件".
 Rectangle {
     id: root
 
@@ -18,7 +19,7 @@ Rectangle {
         anchors.fill: parent
         clip: true
         model: root.controller.parts
-        delegate: Rectangle {
+        delegate: SwipeDeleteRow {
             id: cell
             required property int index
             required property string name
@@ -28,55 +29,60 @@ Rectangle {
             required property string stateText
             required property bool complete
 
+            objectName: "partRow" + cell.index
             width: ListView.view.width
             height: 64
-            color: "white"
+            deleteText: "删除文件"
+            deletable: cell.complete
+            onClicked: root.controller.didSelectRowAtIndex(cell.index)
+            onDeleteClicked: {
+                cell.swipe.close()
+                root.controller.deleteFileAtRow(cell.index)
+            }
 
-            Text {
-                anchors { left: parent.left; leftMargin: 15; right: state.left; rightMargin: 10; top: parent.top; topMargin: 12 }
-                text: cell.name
-                font.pixelSize: 16
-                color: "#333333"
-                elide: Text.ElideRight
-            }
-            Row {
-                anchors { left: parent.left; leftMargin: 15; bottom: parent.bottom; bottomMargin: 12 }
+            contentItem: Item {
                 Text {
-                    text: cell.sizeNumber
-                    font.pixelSize: 13
-                    color: LKColor.systemDefaultColorFoil
+                    // (no ids in a swipe row's content: the state text keeps its own room on the right)
+                    anchors { left: parent.left; leftMargin: 15; right: parent.right; rightMargin: 110; top: parent.top; topMargin: 12 }
+                    text: cell.name
+                    font.pixelSize: 16
+                    color: "#333333"
+                    elide: Text.ElideRight
+                }
+                Row {
+                    anchors { left: parent.left; leftMargin: 15; bottom: parent.bottom; bottomMargin: 12 }
+                    Text {
+                        text: cell.sizeNumber
+                        font.pixelSize: 13
+                        color: LKColor.systemDefaultColorFoil
+                    }
+                    Text {
+                        text: cell.sizeUnit
+                        font.pixelSize: 13
+                        color: "#888888"
+                    }
                 }
                 Text {
-                    text: cell.sizeUnit
-                    font.pixelSize: 13
-                    color: "#888888"
+                    objectName: "partState"
+                    anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
+                    text: cell.stateText
+                    font.pixelSize: 14
+                    color: cell.complete ? LKColor.systemDefaultColorStyle : "#666666"
                 }
-            }
-            Text {
-                id: state
-                objectName: "partState"
-                anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
-                text: cell.stateText
-                font.pixelSize: 14
-                color: cell.complete ? LKColor.systemDefaultColorStyle : "#666666"
-            }
-            Rectangle {
-                objectName: "partProgress"
-                anchors.bottom: parent.bottom
-                height: 3
-                width: cell.width * cell.progress
-                color: LKColor.systemDefaultColorStyle
-            }
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: "#EEEEEE"
-                z: -1
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.controller.didSelectRowAtIndex(cell.index)
+                Rectangle {
+                    objectName: "partProgress"
+                    anchors.bottom: parent.bottom
+                    height: 3
+                    width: cell.width * cell.progress
+                    color: LKColor.systemDefaultColorStyle
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: "#EEEEEE"
+                    z: -1
+                }
             }
         }
     }

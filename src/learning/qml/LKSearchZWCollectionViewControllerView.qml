@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
+import Kwendalor.Community.Shared
 import Kwendalor.Learning
 
 // The composition search: the search field, then the three sections (the tag
@@ -158,14 +159,14 @@ Rectangle {
                         height: topicCell.cellSize.height
                         color: "white"
 
-                        RoundedRemoteImage {
+                        // A round picture: the shared avatar item, which cuts it to a circle.
+                        Avatar {
                             id: topicImage
                             objectName: "topicImageView"
                             visible: !topicCell.filler
                             anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 6 }
                             width: topicCell.height - 34
                             height: topicCell.height - 34
-                            radius: root.controller.topicImageCornerRadius(topicCell.height)
                             source: topicCell.image
                         }
                         Text {

@@ -7,8 +7,19 @@ import Kwendalor.Ui
 Item {
     id: sheet
 
+    // Null once the sheet's entry is gone (the sheet goes soon after).
     required property AlertEntry entry
-    readonly property AlertView alert: entry.alert
+    readonly property AlertView alert: entry ? entry.alert : null
+    readonly property var buttons: entry ? entry.buttons : []
+    readonly property var roles: entry ? entry.roles : []
+
+    function roleAt(index) {
+        return index < roles.length ? roles[index] : ""
+    }
+    function tap(index) {
+        if (entry)
+            entry.tap(index)
+    }
 
     height: column.height + 8
 
@@ -36,12 +47,12 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                 }
                 Repeater {
-                    model: sheet.entry.buttons
+                    model: sheet.buttons
                     delegate: Item {
                         id: row
                         required property string modelData
                         required property int index
-                        readonly property string role: sheet.entry.roles[index]
+                        readonly property string role: sheet.roleAt(index)
                         visible: role !== "cancel"
                         width: group.width
                         height: visible ? 57 : 0
@@ -52,19 +63,19 @@ Item {
                             color: row.role === "destructive" ? "#FF3B30" : "#007AFF"
                             font.pixelSize: 20
                         }
-                        TapHandler { onTapped: sheet.entry.tap(row.index) }
+                        TapHandler { onTapped: sheet.tap(row.index) }
                     }
                 }
             }
         }
 
         Repeater {
-            model: sheet.entry.buttons
+            model: sheet.buttons
             delegate: Rectangle {
                 id: cancel
                 required property string modelData
                 required property int index
-                visible: sheet.entry.roles[index] === "cancel"
+                visible: sheet.roleAt(index) === "cancel"
                 width: column.width
                 height: visible ? 57 : 0
                 radius: 12
@@ -76,7 +87,7 @@ Item {
                     font.pixelSize: 20
                     font.bold: true
                 }
-                TapHandler { onTapped: sheet.entry.tap(cancel.index) }
+                TapHandler { onTapped: sheet.tap(cancel.index) }
             }
         }
     }

@@ -6,9 +6,11 @@ import Kwendalor.Ui
 Rectangle {
     id: box
 
+    // Null once the alert's entry is gone (the box goes soon after).
     required property AlertEntry entry
-    readonly property AlertView alert: entry.alert
-    readonly property bool sideBySide: entry.buttons.length === 2
+    readonly property AlertView alert: entry ? entry.alert : null
+    readonly property var buttons: entry ? entry.buttons : []
+    readonly property bool sideBySide: buttons.length === 2
 
     width: 270
     height: texts.height + 40 + buttonArea.height
@@ -43,7 +45,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         columns: box.sideBySide ? 2 : 1
         Repeater {
-            model: box.entry.buttons
+            model: box.buttons
             delegate: Item {
                 id: button
                 required property string modelData
@@ -64,7 +66,12 @@ Rectangle {
                     font.pixelSize: 17
                     font.bold: box.sideBySide && button.index === 0
                 }
-                TapHandler { onTapped: box.entry.tap(button.index) }
+                TapHandler {
+                    onTapped: {
+                        if (box.entry)
+                            box.entry.tap(button.index)
+                    }
+                }
             }
         }
     }

@@ -19,6 +19,14 @@ Rectangle {
         NumberAnimation { duration: 100 }
     }
 
+    // What falls on the alert stays there: taps, drags and the wheel (the
+    // screens beside it still take theirs).
+    MouseArea {
+        anchors.fill: parent
+        preventStealing: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
     Text {
         id: label
         anchors.centerIn: parent

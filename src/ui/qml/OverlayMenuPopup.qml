@@ -40,6 +40,17 @@ Popup {
     closePolicy: Popup.NoAutoClose
     visible: menu.open
 
+    // A modal popup takes the whole window's input: while it is on screen the
+    // window's screens take none (a drag or a tap on them would otherwise still
+    // reach their pointer handlers). A popup made not modal covers only its
+    // own area and leaves the rest of the window to the screens.
+    readonly property bool coversWindow: visible && modal
+    onCoversWindowChanged: popup.menu.popupCoversWindow(coversWindow)
+    Component.onDestruction: {
+        if (popup.menu)
+            popup.menu.popupCoversWindow(false)
+    }
+
     background: Item {}
 
     contentData: [
@@ -50,11 +61,14 @@ Popup {
             height: Math.max(0, popup.height - popup.dimTop)
             color: popup.dimColor
         },
+        // Takes every tap, drag and turn of the wheel on the dimmed area.
         MouseArea {
             objectName: "dimmedAreaTaps"
             width: popup.width
             height: popup.height
+            preventStealing: true
             onClicked: popup.menu.tapDimmedArea()
+            onWheel: wheel => wheel.accepted = true
         },
         Item {
             id: panel
@@ -63,8 +77,12 @@ Popup {
             y: popup.panelY
             width: popup.panelWidth
             height: popup.panelHeight
-            // Taps on the panel stay in it.
-            MouseArea { anchors.fill: parent }
+            // Taps, drags and the wheel on the panel stay in it.
+            MouseArea {
+                anchors.fill: parent
+                preventStealing: true
+                onWheel: wheel => wheel.accepted = true
+            }
         }
     ]
 }

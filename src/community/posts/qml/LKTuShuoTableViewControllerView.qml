@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.Community.Posts
+import Kwendalor.Community.Shared
 
 // One category's posts: the paged list of post rows.
 Rectangle {

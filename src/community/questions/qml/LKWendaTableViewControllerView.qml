@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.Community.Questions
+import Kwendalor.Community.Shared
 
 // The question list: the questions as cards 10 points apart on the grey
 // background, pulled down and up through the shared paged list; the title

@@ -1,42 +1,54 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Kwendalor.Ui
 import Kwendalor.Community.Shared
 
-// The list of a chat's bubbles (ChatModel): one ChatBubble a row, laid out at
-// the list's width; a tap on an avatar goes to the model (its avatarTapped),
-// a tap on a picture enlarges it; the model's scrollToBottom shows the last row.
+// The list of a chat's bubbles: the shared paged list (PagedList: the
+// pull-down header and what it does are the list's) over a ChatPagedList's
+// ChatModel, one ChatBubble a row laid out at the list's width; a tap on an
+// avatar goes to the model (its avatarTapped), a tap on a picture enlarges
+// it; the model's scrollToBottom shows the last row.
 //
-//   ChatList { anchors.fill: parent; chatModel: root.controller.chatmodel }
-ListView {
-    id: list
+//   ChatList { anchors.fill: parent; list: root.controller.list }
+PagedList {
+    id: chat
 
-    required property ChatModel chatModel
+    readonly property ChatModel chatModel: chat.list.model as ChatModel
 
-    model: chatModel
-    clip: true
-    boundsBehavior: Flickable.StopAtBounds
     // Rows are reused as they scroll out and in, as a table reuses its cells.
     reuseItems: true
 
-    // The model lays its rows out at the list's width.
+    // The model lays its rows out at the list's width, and asks it to show
+    // its last row (whichever model the list has).
+    property ChatModel followed: null
+    function follow() {
+        if (chat.followed)
+            chat.followed.scrollToBottomRequested.disconnect(chat.scrollToBottom)
+        chat.followed = chat.chatModel
+        if (chat.followed) {
+            chat.followed.width = chat.width
+            chat.followed.scrollToBottomRequested.connect(chat.scrollToBottom)
+        }
+    }
     onWidthChanged: {
-        if (list.chatModel)
-            list.chatModel.width = list.width
+        if (chat.chatModel)
+            chat.chatModel.width = chat.width
     }
-    Component.onCompleted: {
-        list.chatModel.width = list.width
-        list.chatModel.scrollToBottomRequested.connect(list.scrollToBottom)
+    onChatModelChanged: chat.follow()
+    Component.onCompleted: chat.follow()
+    Component.onDestruction: {
+        if (chat.followed)
+            chat.followed.scrollToBottomRequested.disconnect(chat.scrollToBottom)
     }
-    Component.onDestruction: list.chatModel.scrollToBottomRequested.disconnect(list.scrollToBottom)
 
     function scrollToBottom(animated: bool) {
         scrolling.stop()
-        const from = list.contentY
-        list.positionViewAtEnd()
+        const from = chat.contentY
+        chat.positionViewAtEnd()
         if (!animated)
             return
-        const to = list.contentY
-        list.contentY = from
+        const to = chat.contentY
+        chat.contentY = from
         scrolling.from = from
         scrolling.to = to
         scrolling.start()
@@ -46,23 +58,22 @@ ListView {
     TapHandler {
         onTapped: point => {
             const at = point.position
-            const row = list.itemAtIndex(list.indexAt(at.x + list.contentX, at.y + list.contentY)) as ChatBubble
+            const row = chat.itemAtIndex(chat.indexAt(at.x + chat.contentX, at.y + chat.contentY)) as ChatBubble
             if (row)
-                row.tap(row.mapFromItem(list, at.x, at.y))
+                row.tap(row.mapFromItem(chat, at.x, at.y))
         }
     }
 
     delegate: ChatBubble {
-        width: list.width
-        textFont: list.chatModel.font
-        chatModel: list.chatModel
-        onAvatarTapped: row => list.chatModel.touchAvatar(row)
+        width: chat.width
+        chatModel: chat.chatModel
+        onAvatarTapped: row => chat.chatModel.touchAvatar(row)
         onPictureTapped: picture => viewer.show(picture)
     }
 
     NumberAnimation {
         id: scrolling
-        target: list
+        target: chat
         property: "contentY"
         duration: 250
         easing.type: Easing.OutCubic

@@ -1,0 +1,29 @@
+#include "ChatPagedList.h"
+
+#include "Dispatch.h"
+
+ChatPagedList::ChatPagedList(QObject *screen) : LKPagedList(screen), m_model(new ChatModel(this))
+{
+    setPaging(PagesById);
+    setProbesReachability(false);
+    setHeaderTexts({QStringLiteral("下拉加载更多"), QStringLiteral("松开开始加载"), QStringLiteral("正在加载数据...")});
+}
+
+void ChatPagedList::ask(const Page &page, quint64 ticket)
+{
+    if (!m_request) {
+        pageFailed(ticket);
+        return;
+    }
+    Done done = Dispatch::bound(this, [this, ticket](const Chats &chats) {
+        pageArrived(ticket, int(chats.size()), [this, chats] { m_model->addOlderFriendChatItems(chats); });
+    });
+    Failed failed = Dispatch::bound(this, [this, ticket] { pageFailed(ticket); });
+    m_request(page, std::move(done), std::move(failed));
+}
+
+QJsonValue ChatPagedList::cursorOfFirstRow() const
+{
+    const QString id = m_model->oldestListedChatId();
+    return id.isEmpty() ? m_initialCursor : QJsonValue(id);
+}
