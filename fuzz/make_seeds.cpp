@@ -248,7 +248,7 @@ void userDefaults(const QString &source, const QString &work)
         auto defaults = std::make_shared<UserDefaults>(path);
         Platform::setUserDefaults(defaults);
         const QJsonObject init =
-            QJsonDocument::fromJson(fileBytes(source + QStringLiteral("/sample/answers/app_init.json"))).object();
+            QJsonDocument::fromJson(fileBytes(source + QStringLiteral("/sample/answers/app_init.1001.json"))).object();
         LKUtileClass::saveAppInitWithInitDic(init);
         LKUtileClass::readMessageWithMessageid(QJsonValue(12));
         LKUtileClass::readMessageWithMessageid(QJsonValue("13"));
@@ -299,6 +299,8 @@ void texts()
     // A time far before any date: the label's conversion once overflowed on it.
     put("texts", "time-before-any-date", doubleBytes(-1e16) + "-1e16");
     put("texts", "percent", doubleBytes(1e300) + "%E4%BD%9C%E6%96%87+%2B1");
+    // A writing guidance's link (its composition 3111), and a tag width.
+    put("texts", "guidance-link", doubleBytes(182.9) + "http://127.0.0.1:8321/zuowen/guide.html%23open-3111/+%E8%8C%83%E6%96%87");
 }
 }
 

@@ -2,11 +2,18 @@
 // managers, the `state` rule, every model factory over every object in it, the
 // start-up answer, user record and push-link settings stored and read back, and
 // the server actions' completions fed the same answer (an eighth of the actions for
-// each input, chosen by a checksum of the body, signed in or not by another bit of it).
+// each input, chosen by a checksum of the body, signed in or not by another bit of it),
+// and what the learning screens make of their answers: the Courses tab's content and
+// its banner carousel, the album lists' filter choices and sort orders, the parts'
+// order and size texts, the unit accordion's rows.
 //
 // Input: a first line "<status> <content type>" (e.g. "200 application/json"), then
 // the body. Without a first line: status 200, "application/json", the whole input.
 #include "FuzzSupport.h"
+
+#include "GLTImageCollectionView.h"
+#include "LKZuowenListTableViewController.h"
+#include "LearningLists.h"
 
 #include "HttpTransport.h"
 #include "JsonValue.h"
@@ -46,6 +53,49 @@ void collectObjects(const QJsonValue &root, QList<QJsonObject> *out, int limit)
                 queue.append(e);
         }
     }
+}
+
+// What the learning screens make of an answer.
+void learningLists(const QJsonObject &answer)
+{
+    const LearningLists::LearnContent content = LearningLists::learnContentWithAnswer(answer);
+    QStringList urls;
+    for (const QJsonObject &item : content.lunboList) {
+        urls << JsonValue::textForm(item.value(QStringLiteral("image")));
+        JsonValue::integerValue(item.value(QStringLiteral("parent")));
+    }
+    if (!urls.isEmpty()) {
+        GLTImageCollectionView carousel(urls, GLTImageCollectionView::Horizontal);
+        FUZZ_CHECK(carousel.extendedUrls().size() == urls.size() + 2, QStringLiteral("the extended list"));
+        for (int slot = -1; slot <= int(urls.size()) + 2; ++slot) {
+            const int index = carousel.indexOfSlot(slot);
+            FUZZ_CHECK(index >= 0 && index < urls.size(), QStringLiteral("a slot's picture out of the list"));
+            carousel.scrollViewDidEndDecelerating(slot);
+            FUZZ_CHECK(carousel.currentSlot() >= 1 && carousel.currentSlot() <= urls.size(),
+                       QStringLiteral("a drag came to rest on a copy slot"));
+        }
+    }
+    const QJsonValue list = answer.value(QStringLiteral("list"));
+    const LKList<LKBookAlbum> albums = LKSqlParser::listWith(list, &LKSqlParser::parserBookAlbumWithDic);
+    QStringList grades;
+    for (const auto &a : albums)
+        grades << a->grade_id;
+    for (int sort = -1; sort <= 6; ++sort)
+        FUZZ_CHECK(LearningLists::sortedAlbums(albums, sort).size() == albums.size(), QStringLiteral("a sort lost albums"));
+    const QJsonValue stored = answer.value(QStringLiteral("book_grade"));
+    const QJsonArray choices = LearningLists::choicesFor(grades, stored.isArray() ? std::optional(stored.toArray()) : std::nullopt);
+    const int row = LearningLists::highlightedRow(choices, grades.value(0));
+    FUZZ_CHECK(row >= -1 && row < choices.size(), QStringLiteral("a highlighted row out of the choices"));
+    const LKList<LKBookPart> parts = LearningLists::sortedParts(LKSqlParser::listWith(list, &LKSqlParser::parserBookPartWithDic));
+    for (const auto &p : parts) {
+        const LearningLists::SizeText text = LearningLists::splitSizeText(p->size);
+        FUZZ_CHECK(text.number + text.unit == p->size, QStringLiteral("the size text split"));
+    }
+    LKZuowenRowsModel rows;
+    rows.setUnits(LKSqlParser::listWith(list, &LKSqlParser::articleUnitWithDic));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        for (int role : rows.roleNames().keys())
+            rows.data(rows.index(r), role);
 }
 
 void everyFactory(const QJsonObject &o)
@@ -299,6 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (auto it = answer.begin(); it != answer.end(); ++it)
             LKSqlParser::listWith(it.value(), &LKSqlParser::parserAskWithDic);
         storedAndReadBack(answer);
+        learningLists(answer);
     }
 
     // Some actions' completions with this answer.

@@ -3,14 +3,18 @@
 // text, and the readings of loosely typed values behind them. Every text keeps its
 // form: a colour or the clear colour; "x.xxKB", "x.xxMB" or nothing; "刚刚", whole
 // minutes, hours or days "前", or a date "yyyy年MM月dd日" with a year of four digits.
+// A link of a unit's writing guidance, decoded, names no composition or one of
+// digits that follow its first "#open-"; a tag cloud of tags that wide is finite.
 //
 // Input: eight bytes read as a double, then the text (UTF-8).
 #include "FuzzSupport.h"
 
+#include "BtnView.h"
 #include "JsonValue.h"
 #include "LKColor.h"
 #include "LKModelView.h"
 #include "LKUtileClass.h"
+#include "LKWebView.h"
 #include "PageCommandEngine.h"
 
 #include <QRegularExpression>
@@ -47,7 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const double d = JsonValue::doubleValue(v);
         FUZZ_CHECK(std::isfinite(d), QString::number(d));
     }
-    LKUtileClass::decodeFromPercentEscapeString(text);
+    const QString decoded = LKUtileClass::decodeFromPercentEscapeString(text);
+    const QString target = LKWebView::openTargetOfLink(decoded);
+    FUZZ_CHECK(target.isEmpty() || decoded.contains(QStringLiteral("#open-") + target), target);
+    for (const QChar c : target)
+        FUZZ_CHECK(c >= QLatin1Char('0') && c <= QLatin1Char('9'), target);
+    const BtnView::Layout cloud = BtnView::layoutWithWidths({number, number, 100}, 375);
+    FUZZ_CHECK(std::isfinite(cloud.height) && cloud.height >= 50 && cloud.height <= 170, QString::number(cloud.height));
     PageScript::leadingInt(text);
     FUZZ_CHECK(std::isfinite(PageScript::decimalValue(text)), text);
     LKModelView::fontSize(PageScript::leadingInt(text), number);

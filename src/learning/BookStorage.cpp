@@ -1,10 +1,13 @@
 #include "BookStorage.h"
 
 #include "BookUnpacker.h"
+#include "FaultPoint.h"
 #include "Hash.h"
 #include "Settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -159,5 +162,23 @@ bool BookStorage::writeTotalLengthTable(const QString &path, const QMap<QString,
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    return !xml.hasError() && file.commit();
+    if (xml.hasError())
+        return false;
+    FaultPoint::reach(FaultPoint::kTableBeforeCommit);
+    return file.commit();
+}
+
+void BookStorage::clearInterruptedWork(const QString &books)
+{
+    QDir dir(books);
+    if (!dir.exists())
+        return;
+    const QStringList folders = dir.entryList({QStringLiteral("*.unzip-*"), QStringLiteral("*.old-*")},
+                                              QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : folders)
+        QDir(dir.filePath(name)).removeRecursively();
+    const QString table = QFileInfo(totalLengthPath(books)).fileName();
+    const QStringList files = dir.entryList({table + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : files)
+        QFile::remove(dir.filePath(name));
 }

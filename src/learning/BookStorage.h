@@ -42,4 +42,11 @@ QMap<QString, qint64> readTotalLengthTable(const QString &path);
 // Written whole and atomically (a temporary file renamed into place).
 bool writeTotalLengthTable(const QString &path, const QMap<QString, qint64> &table);
 
+// Removes what a run that ended in the middle of its work left in the books
+// folder: temporary unpack folders ("K.unzip-*"), book folders moved aside to be
+// replaced ("K.old-*") and temporary files of the total-size table. Packages,
+// book folders and the table itself stay. Called when the downloader starts,
+// before any download of this run.
+void clearInterruptedWork(const QString &books);
+
 }

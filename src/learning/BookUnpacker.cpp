@@ -1,5 +1,7 @@
 #include "BookUnpacker.h"
 
+#include "FaultPoint.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,6 +138,7 @@ bool BookUnpacker::unpack(const QString &packagePath, const QString &destination
         if (!out.flush())
             return fail(error, QStringLiteral("cannot write %1").arg(name));
         out.close();
+        FaultPoint::reach(FaultPoint::kUnpackEntryWritten);
     }
     if (zip.getZipError() != UNZ_OK)
         return fail(error, QStringLiteral("broken zip directory (%1)").arg(zip.getZipError()));

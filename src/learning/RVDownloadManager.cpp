@@ -2,6 +2,7 @@
 
 #include "BookStorage.h"
 #include "BookUnpacker.h"
+#include "FaultPoint.h"
 #include "Log.h"
 #include "RVDownloadWorker.h"
 
@@ -25,6 +26,7 @@ RVDownloadManager &RVDownloadManager::sharedInstance()
 RVDownloadManager::RVDownloadManager(const QString &booksFolder)
     : m_booksFolder(booksFolder)
 {
+    BookStorage::clearInterruptedWork(this->booksFolder());
 }
 
 RVDownloadManager::~RVDownloadManager()
@@ -135,6 +137,22 @@ void RVDownloadManager::download(const QString &url, RVProgressBlock progress, R
         thread->start();
     }
     start(url);
+}
+
+bool RVDownloadManager::follow(const QString &url, RVProgressBlock progress, RVStateBlock state)
+{
+    if (url.isEmpty())
+        return false;
+    QMutexLocker lock(&m_lock);
+    std::shared_ptr<RVDownloadTask> task = m_tasks.value(BookStorage::packageKey(url));
+    if (!task || task->state == RVDownloadTask::Completed)
+        return false;
+    std::shared_ptr<RVSessionModel> model = m_sessionModels.value(task->identifier);
+    if (!model)
+        return false;
+    model->progressBlock = std::move(progress);
+    model->stateBlock = std::move(state);
+    return true;
 }
 
 void RVDownloadManager::handle(const QString &url)
@@ -304,6 +322,16 @@ RVDownloadManager::Opened RVDownloadManager::openPackage(const QString &identifi
         return Opened::Failed;
     model->totalLength = total;
     model->stream = stream;
+    const QString folder = bookFolder(model->url);
+    if (QFileInfo::exists(folder)) {
+        // Moved aside in one step, then removed: a run that ends meanwhile leaves
+        // a ".old-" folder, which the next run clears.
+        const QString aside = folder + QStringLiteral(".old-") + identifier;
+        if (QDir().rename(folder, aside))
+            QDir(aside).removeRecursively();
+        else
+            QDir(folder).removeRecursively();
+    }
     const QString tablePath = BookStorage::totalLengthPath(booksFolder());
     QMap<QString, qint64> table = BookStorage::readTotalLengthTable(tablePath);
     table.insert(key, total);
@@ -615,6 +643,7 @@ void RVDownloadWorker::completeDownload()
         endQueue();  // deleted meanwhile
         return;
     }
+    FaultPoint::reach(FaultPoint::kPackageComplete);
     bool unpacked = false;
     m_manager->zipArchiveFile(m_path, [&unpacked] { unpacked = true; });
     if (!unpacked) {

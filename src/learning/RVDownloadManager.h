@@ -62,7 +62,9 @@ class RVDownloadManager
 public:
     static RVDownloadManager &sharedInstance();
 
-    // booksFolder empty: BookStorage::booksFolder() at each call.
+    // booksFolder empty: BookStorage::booksFolder() at each call. What an earlier
+    // run left half done in the books folder (temporary unpack folders, table
+    // files) is cleared first.
     explicit RVDownloadManager(const QString &booksFolder = {});
     ~RVDownloadManager();
     RVDownloadManager(const RVDownloadManager &) = delete;
@@ -75,6 +77,10 @@ public:
     //   manager.download(url, Dispatch::bound(this, [this](qint64 written, qint64 total, double fraction) { ... }),
     //                    Dispatch::bound(this, [this](int state) { ... }));
     void download(const QString &url, RVProgressBlock progress, RVStateBlock state);
+    // Hands the download of url, running or paused, to these callbacks without
+    // toggling it, so a screen opened while it runs follows it from then on.
+    // False (and nothing kept) when url has no download under way.
+    bool follow(const QString &url, RVProgressBlock progress, RVStateBlock state);
     void handle(const QString &url);
     void start(const QString &url);
     void pause(const QString &url);
@@ -106,7 +112,8 @@ private:
     // Called from the downloads' queues.
     // Opens the package file for writing and stores the total in the record and the
     // total-size table, all under the lock, unless the record is gone (the part was
-    // deleted meanwhile): then no file is opened or made.
+    // deleted meanwhile): then no file is opened or made. A book folder left from an
+    // earlier package goes: it no longer belongs to the package being written.
     enum class Opened { Ok, Gone, Failed };
     Opened openPackage(const QString &identifier, const QString &key, qint64 total,
                        const std::shared_ptr<QFile> &stream, QIODevice::OpenMode mode);

@@ -169,19 +169,19 @@ QList<Op> operations()
          "getWeiKeTangZhuanJiLBWithParent====error:%@", 5,
          [](ProbeP p) { L::getWeiKeTangZhuanJiLBWithParent("11", list<LKVideo>(p), hook(p)); }},
         {"bookalbumWithAlbumid", "book_album", Mgr::Text, Bind::None, {{"class", S}}, {{"class", "1"}}, Kind::List,
-         {"bookalbumWithAlbumid===>success:%@"}, "bookalbumWithAlbumid==>error:%@", 3,
+         {"bookalbumWithAlbumid===>success:%@"}, "bookalbumWithAlbumid==>error:%@", 8,
          [](ProbeP p) { L::bookalbumWithAlbumid("1", list<LKBookAlbum>(p), hook(p)); }},
         {"bookpartWithParent", "book_part", Mgr::Json, Bind::None, {{"parent", N}}, {{"parent", 21}}, Kind::List,
-         {"bookpartWithParent==>success:%@"}, "bookpartWithParent==>eror:%@", 1,
+         {"bookpartWithParent==>success:%@"}, "bookpartWithParent==>eror:%@", 3,
          [](ProbeP p) { L::bookpartWithParent(21, list<LKBookPart>(p), hook(p)); }},
         {"bookAlbumReadedWithAlbumId", "Book_Read", Mgr::Json, Bind::None, {{"id", S}}, {{"id", "2101"}},
          Kind::NoCompletion, {"bookAlbumReadedWithAlbumId===>success:%@"}, "bookAlbumReadedWithAlbumId===>error:%@",
          -1, [](ProbeP p) { L::bookAlbumReadedWithAlbumId("2101", hook(p)); }},
         {"zuowenAlbumWithPrimary", "article_album", Mgr::Text, Bind::None, {{"primary", B}}, {{"primary", true}},
-         Kind::List, {"zuowenAlbumWithClassCode===>success:%@"}, "zuowenAlbumWithClassCode===>error:%@", 3,
+         Kind::List, {"zuowenAlbumWithClassCode===>success:%@"}, "zuowenAlbumWithClassCode===>error:%@", 8,
          [](ProbeP p) { L::zuowenAlbumWithPrimary(true, list<Article_album>(p), hook(p)); }},
         {"zuowenListWithAlbumId", "article_unit", Mgr::Text, Bind::None, {{"id", S}}, {{"id", "31"}}, Kind::List,
-         {"zuowenListWithAlbumId===>success:%@"}, "zuowenListWithAlbumId===>error:%@", 3,
+         {"zuowenListWithAlbumId===>success:%@"}, "zuowenListWithAlbumId===>error:%@", 5,
          [](ProbeP p) { L::zuowenListWithAlbumId("31", list<Article_unit>(p), hook(p)); }},
         {"article_unit_infoWithUnitid", "article_unit_info", Mgr::Json, Bind::None, {{"id", S}}, {}, Kind::Item,
          {"article_unit_infoWithUnitid===>success:%@"}, "article_unit_infoWithUnitid==>error:%@", 1,
@@ -602,7 +602,7 @@ private slots:
     void appInitStoresBeforeCompletion()
     {
         QFETCH(int, state);
-        QJsonObject answer = samples.read("app_init.json");
+        QJsonObject answer = samples.read("app_init.1001.json");  // the signed-in pupil's
         answer.insert("state", state);
         server->onAction("app_init", FixtureServer::json(answer));
         auto p = std::make_shared<Probe>();

@@ -362,6 +362,53 @@ private slots:
         QVERIFY(manager->isCompletion(url()));
     }
 
+    void followHandsADownloadToNewCallbacksWithoutToggling_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("running") << false;
+        QTest::newRow("paused") << true;
+    }
+    void followHandsADownloadToNewCallbacksWithoutToggling()
+    {
+        // A screen opened while a part downloads follows it from then on: the
+        // download goes on as it was, and its progress and end come to the new
+        // callbacks, not to the first ones.
+        QFETCH(bool, paused);
+        const qint64 stallAt = 1500;
+        int served = 0;
+        const QByteArray content = good;
+        server->onPath("/books/42.dd", [&served, content, stallAt](const FixtureServer::Request &r) {
+            FixtureServer::Reply reply = FixtureServer::file(r, content);
+            if (served++ == 0)
+                reply.stallAfterBytes = stallAt;
+            return reply;
+        });
+        QVERIFY(!manager->follow(url(), {}, {}));  // nothing under way
+        Recorder first;
+        manager->download(url(), first.progress(), first.state());
+        QTRY_COMPARE(first.lastWritten(), stallAt);
+        if (paused)
+            manager->download(url(), first.progress(), first.state());
+        const int state = manager->downloadStateWithUrl(url());
+        QCOMPARE(state, paused ? 1 : 0);
+
+        Recorder later;
+        QVERIFY(manager->follow(url(), later.progress(), later.state()));
+        QCOMPARE(manager->downloadStateWithUrl(url()), state);  // not toggled
+        QVERIFY(later.states().isEmpty());
+        const QList<int> firstStates = first.states();
+        if (paused)
+            manager->handle(url());  // resumed by the later screen's tap
+        server->release();
+        QTRY_COMPARE(later.lastState(), 2);
+        QCOMPARE(later.states(), paused ? (QList<int>{0, 2}) : (QList<int>{2}));
+        QCOMPARE(later.lastWritten(), qint64(good.size()));
+        QCOMPARE(first.states(), firstStates);
+        QVERIFY(first.lastWritten() <= stallAt);
+        // A finished download has nobody to follow.
+        QVERIFY(!manager->follow(url(), {}, {}));
+    }
+
     void managerGoingAwayEndsDownloadsQuietly()
     {
         const QByteArray content = good;

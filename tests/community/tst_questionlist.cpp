@@ -21,8 +21,10 @@
 #include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "PhotoBrowser.h"
+#include "Platform.h"
 #include "Storyboard.h"
 #include "TabBarController.h"
+#include "UserDefaults.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -309,6 +311,9 @@ private slots:
     void pickerListsAreReadOnce()
     {
         ScreenHarness h;
+        // No start-up answer: the lists the Courses tab's start-up stored are forgotten.
+        for (const char *key : {"grade_class", "subject_class"})
+            Platform::userDefaults().remove(key);
         auto *screen = openList(h);
         QVERIFY(screen);
         QCOMPARE(thePicker()->grades(), (QJsonArray{QJsonObject{{"id", "0"}, {"name", "全年级"}}}));

@@ -3,14 +3,17 @@
 #include "AllScreens.h"
 #include "LKListModel.h"
 #include "LKPagedList.h"
+#include "LKUtileClass.h"
 #include "LKWebView.h"
 #include "NavigationController.h"
+#include "PictureLoader.h"
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
 #include "StandInScreen.h"
 #include "Storyboard.h"
 #include "TabBarController.h"
+#include "UserDefaults.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -49,6 +52,37 @@ ScreenHarness::ScreenHarness(const QJsonObject &settings)
     window->setRootViewController(Storyboard::main().instantiateInitialViewController());
     window->makeKeyAndVisible();
     render();
+    awaitStartUpRequests();
+}
+
+void ScreenHarness::awaitStartUpRequests()
+{
+    // The Courses tab, shown first, asks for the start-up lists as it loads.
+    // They are answered from the samples and taken in (the lookup lists and
+    // the push-link settings stored) before the test goes on, and a test's
+    // request log starts after them, so a screen's own requests and the
+    // fakes a test installs are not mixed up with them.
+    NavigationController *nav = navigation();
+    if (!nav || nav->viewControllers().isEmpty()
+        || nav->viewControllers().first()->className() != QLatin1String("LKSecondViewController"))
+        return;
+    const bool takenIn = QTest::qWaitFor([this] {
+        return !server.requestsFor(QStringLiteral("app_init_learn")).isEmpty()
+            && !server.requestsFor(QStringLiteral("app_init")).isEmpty()
+            && !server.requestsFor(QStringLiteral("article_search_init")).isEmpty()
+            && LKUtileClass::picDic().has_value()
+            && Platform::userDefaults().contains(QStringLiteral("article_topics"));
+    }, 5000);
+    // Then its pictures (classes, albums, banners) drawn and fetched.
+    const bool drawn = takenIn && QTest::qWaitFor([this] {
+        render();
+        return !PictureLoader::shared()->isLoading();
+    }, 5000);
+    if (!drawn)
+        qWarning("the Courses tab's start-up answers were not taken in");
+    render();
+    QCoreApplication::processEvents();
+    server.clearRequests();
 }
 
 ScreenHarness::~ScreenHarness()

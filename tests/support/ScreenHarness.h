@@ -130,4 +130,7 @@ public:
     // Until neither end of the list refreshes (its answers in, its 1-second
     // ends run); false when it has not settled within the time-out.
     static bool settled(LKPagedList *list, int timeoutMs = 5000);
+
+private:
+    void awaitStartUpRequests();
 };

@@ -30,15 +30,17 @@ class SampleServerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        root = cls.tmp.name
+        root = cls.root = cls.tmp.name
         answers = os.path.join(root, 'answers')
         write(os.path.join(answers, 'index.json'), {
-            'pagedBy': {'ask_list': 'start', 'my_chat_list': 'first', 'news_list': 'start', 'pic_reply_list': 'start'},
+            'pagedBy': {'ask_list': 'start', 'my_chat_list': 'first', 'news_list': 'start', 'pic_reply_list': 'start',
+                        'app_init': 'author'},
             'keyedBy': {'pic_reply_list': 'parent'},
             'otherwise': {'state': 1, 'result': '', 'list': []}})
         write(os.path.join(answers, 'app_init.json'), {'state': 1, 'result': '成功'})
         write(os.path.join(answers, 'news_list.0.json'),
               {'state': 1, 'list': [{'image': 'http://127.0.0.1:8321/static/news1.jpg', 'url': 'http://example.com:8321/'}]})
+        write(os.path.join(answers, 'app_init.7.json'), {'state': 1, 'result': '成功', 'user': {'id': '7'}})
         write(os.path.join(answers, 'ask_list.0.json'), {'state': 1, 'list': [{'askid': '1'}]})
         write(os.path.join(answers, 'ask_list.10.json'), {'state': 1, 'list': [{'askid': '11'}]})
         write(os.path.join(answers, 'my_chat_list.803.json'), {'state': 1, 'list': [{'id': '800'}]})
@@ -76,6 +78,9 @@ class SampleServerTest(unittest.TestCase):
     def test_actions_and_pages(self):
         cases = [
             ({'action': 'app_init', 'appkey': 'K'}, {'state': 1, 'result': '成功'}),
+            # A value with an answer of its own, and one without: the action's own answer.
+            ({'action': 'app_init', 'author': '7'}, {'state': 1, 'result': '成功', 'user': {'id': '7'}}),
+            ({'action': 'app_init', 'author': '8'}, {'state': 1, 'result': '成功'}),
             ({'action': 'ask_list', 'start': 0}, {'state': 1, 'list': [{'askid': '1'}]}),
             ({'action': 'ask_list', 'start': '10'}, {'state': 1, 'list': [{'askid': '11'}]}),
             ({'action': 'ask_list', 'start': 10.0}, {'state': 1, 'list': [{'askid': '11'}]}),
@@ -137,6 +142,24 @@ class SampleServerTest(unittest.TestCase):
                 answer += chunk
         return int(answer.split(b' ', 2)[1]), answer
 
+    def test_book_packages_at_a_rate_arrive_whole(self):
+        # A server sending book packages in throttled pieces: the same bytes, the same ranges.
+        server = ThreadingHTTPServer(('127.0.0.1', 0), sample_server.make_handler(self.root, '2.0', True, 10 ** 6))
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            for headers, status, body in [({}, 200, bytes(range(100))),
+                                          ({'Range': 'bytes=40-'}, 206, bytes(range(40, 100)))]:
+                conn = http.client.HTTPConnection('127.0.0.1', server.server_port, timeout=10)
+                conn.request('GET', '/static/books/part.zip', headers=headers)
+                response = conn.getresponse()
+                self.assertEqual(response.status, status)
+                self.assertEqual(response.read(), body)
+                conn.close()
+        finally:
+            server.shutdown()
+            server.server_close()
+
     def test_malformed_requests_are_answered_and_the_connection_closed(self):
         app_init = json.dumps({'action': 'app_init'}).encode()
         chunked = b'%x\r\n%s\r\n0\r\n\r\n' % (len(app_init), app_init)
@@ -171,7 +194,7 @@ class SampleServerTest(unittest.TestCase):
 
 
 class SampleFilesTest(unittest.TestCase):
-    """Every sample address on the sample server names a file of sample/static (the lesson videos are not kept)."""
+    """Every sample address on the sample server names a file of sample/static."""
 
     def test_sample_addresses_name_files(self):
         repo = os.path.join(os.path.dirname(SCRIPT), '..', '..')
@@ -185,8 +208,6 @@ class SampleFilesTest(unittest.TestCase):
         for source in sources:
             with open(source, encoding='utf-8') as f:
                 for relative in address.findall(f.read()):
-                    if relative.startswith('videos/'):
-                        continue
                     seen += 1
                     with self.subTest(source=os.path.basename(source), file=relative):
                         self.assertTrue(os.path.isfile(os.path.join(repo, 'sample', 'static', relative)))

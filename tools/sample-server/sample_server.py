@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The sample server: answers the application's requests from the files in sample/.
 
-    sample_server.py [PORT] [--root DIR] [--host HOST] [--push-port PORT] [--store-version TEXT] [--quiet]
+    sample_server.py [PORT] [--root DIR] [--host HOST] [--push-port PORT] [--store-version TEXT] [--book-rate BYTES] [--quiet]
 
 Listens on 127.0.0.1:8321 by default, and for the push link on the next port
 (8322, the port the sample answers' "socket" names; on another push port the
@@ -22,7 +22,9 @@ first line on standard error names both.
 - GET/HEAD /static/<file>: the files of DIR/static (pictures, book packages,
   videos), with "Range: bytes=N-" and "bytes=N-M" answered 206 for resumed
   downloads (416 when N is past the end; a range whose end is before its
-  start is ignored: the whole file).
+  start is ignored: the whole file). Book packages (static/books/) are sent
+  at --book-rate bytes a second (default 24576; 0: at once), as a phone's
+  network would, so a download's progress can be watched.
 - GET /store/lookup: the store's version record, with the version given by
   --store-version (default 1.0.0, the application's own, so no update alert).
 - GET /download.html: the download page that shares link to.
@@ -45,6 +47,7 @@ import re
 import socketserver
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 NAME = re.compile(r'^[A-Za-z0-9_]+$')
@@ -244,7 +247,11 @@ def parse_range(header, size):
     return start, min(end, size - 1)
 
 
-def make_handler(root, store_version, quiet, push=None):
+# A throttled body goes out in pieces of this many bytes.
+RATE_PIECE = 4096
+
+
+def make_handler(root, store_version, quiet, push=None, book_rate=0):
     answers = Answers(root)
     static_root = os.path.realpath(os.path.join(root, 'static'))
 
@@ -256,15 +263,22 @@ def make_handler(root, store_version, quiet, push=None):
             if not quiet:
                 sys.stderr.write('sample-server: %s\n' % (fmt % args))
 
-        def send_body(self, status, content_type, body, head=False, headers=()):
+        def send_body(self, status, content_type, body, head=False, headers=(), rate=0):
             self.send_response(status)
             self.send_header('Content-Type', content_type)
             self.send_header('Content-Length', str(len(body)))
             for name, value in headers:
                 self.send_header(name, value)
             self.end_headers()
-            if not head:
+            if head:
+                return
+            if rate <= 0:
                 self.wfile.write(body)
+                return
+            for offset in range(0, len(body), RATE_PIECE):
+                self.wfile.write(body[offset:offset + RATE_PIECE])
+                self.wfile.flush()
+                time.sleep(RATE_PIECE / rate)
 
         def do_POST(self):
             if 'chunked' in (self.headers.get('Transfer-Encoding') or '').lower():
@@ -370,10 +384,11 @@ def make_handler(root, store_version, quiet, push=None):
                 return
             size = os.path.getsize(full)
             content_type = mimetypes.guess_type(full)[0] or 'application/octet-stream'
+            rate = book_rate if relative.startswith('books/') else 0
             wanted = parse_range(self.headers.get('Range'), size)
             with open(full, 'rb') as f:
                 if wanted is None:
-                    self.send_body(200, content_type, f.read(), head, [('Accept-Ranges', 'bytes')])
+                    self.send_body(200, content_type, f.read(), head, [('Accept-Ranges', 'bytes')], rate)
                     return
                 start, end = wanted
                 if start >= size or end < start:
@@ -382,7 +397,8 @@ def make_handler(root, store_version, quiet, push=None):
                     return
                 f.seek(start)
                 self.send_body(206, content_type, f.read(end - start + 1), head,
-                               [('Accept-Ranges', 'bytes'), ('Content-Range', 'bytes %d-%d/%d' % (start, end, size))])
+                               [('Accept-Ranges', 'bytes'), ('Content-Range', 'bytes %d-%d/%d' % (start, end, size))],
+                               rate)
 
     return Handler
 
@@ -396,11 +412,14 @@ def main(argv=None):
     parser.add_argument('--push-port', type=int, default=None,
                         help='the push link\'s port (default: the next one after PORT)')
     parser.add_argument('--store-version', default='1.0.0')
+    parser.add_argument('--book-rate', type=int, default=24576,
+                        help='bytes a second for book packages (0: no limit)')
     parser.add_argument('--quiet', action='store_true')
     args = parser.parse_args(argv)
     hub = PushHub(args.quiet)
     server = ThreadingHTTPServer((args.host, args.port),
-                                 make_handler(os.path.abspath(args.root), args.store_version, args.quiet, hub))
+                                 make_handler(os.path.abspath(args.root), args.store_version, args.quiet, hub,
+                                              args.book_rate))
     server.daemon_threads = True
     push_port = args.push_port if args.push_port is not None else server.server_port + 1
     push_server = make_push_server(args.host, push_port, hub)

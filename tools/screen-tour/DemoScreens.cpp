@@ -1,5 +1,6 @@
 #include "TourScreens.h"
 
+#include "CatalogueMenusDemo.h"
 #include "ImagePickerControllers.h"
 #include "OverlayMenuDemo.h"
 #include "PhotoBrowser.h"
@@ -48,4 +49,7 @@ void registerDemonstrationScreens(const TourContext &context)
     });
     // The question list with its grade and subject picker up (its view is the list's own).
     board.registerFactory(QStringLiteral("LKgradesubjectView"), [] { return new QuestionPickerDemoViewController; });
+    // The textbook album list with the shared chooser up, and with the sort menu up (its view is the list's own).
+    board.registerFactory(QStringLiteral("LKDiandufenleiTableView"), [] { return new CatalogueMenusDemo(CatalogueMenusDemo::Chooser); });
+    board.registerFactory(QStringLiteral("LKPaixuTableView"), [] { return new CatalogueMenusDemo(CatalogueMenusDemo::SortMenu); });
 }

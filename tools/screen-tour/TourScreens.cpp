@@ -2,6 +2,12 @@
 
 #include "BookStorage.h"
 #include "BookUnpacker.h"
+#include "CompositionWebPage.h"
+#include "LKBookpartTableViewController.h"
+#include "LKDianduTableViewController.h"
+#include "LKSqlParser.h"
+#include "LKVideoPartTableViewController.h"
+#include "LKZuowenListTableViewController.h"
 #include "ContentViewController.h"
 #include "ImagePickerControllers.h"
 #include "LKNewsDetailTableViewController.h"
@@ -12,6 +18,8 @@
 #include "LKPostAskViewController.h"
 #include "LKThirdTableViewController.h"
 #include "LKWendaDetailTableViewController.h"
+#include "LKSearchListTableViewController.h"
+#include "LKSearchZWCollectionViewController.h"
 #include "LKResetUserNameViewController.h"
 #include "LKWebView.h"
 #include "LKFourthTableViewController.h"
@@ -22,6 +30,8 @@
 #include "LKTuShuoTableViewController.h"
 #include "LKTushuoDetailTableViewController.h"
 #include "PageAppViewController.h"
+#include "Platform.h"
+#include "UserDefaults.h"
 #include "ScreenViews.h"
 #include "Storyboard.h"
 #include "Window.h"
@@ -30,6 +40,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
 
@@ -58,15 +69,61 @@ QString unpackSampleBook(TourContext &context)
     return {};
 }
 
+QJsonObject sampleAnswer(TourContext &context, const QString &name)
+{
+    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/") + name));
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
 // The sample start-up answer's lookup lists stored, as a launch stores them
-// (the picker and the question cells name grades and subjects from them).
+// (the picker and the question cells name grades and subjects from them), and
+// the composition lookup lists (the composition rows name topics and genres).
 QString storeLookupLists(TourContext &context)
 {
-    QFile file(context.sourceDir.filePath(QStringLiteral("sample/answers/app_init.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("no sample start-up answer: ") + file.fileName();
-    LKUtileClass::saveAppInitWithInitDic(QJsonDocument::fromJson(file.readAll()).object());
+    const QJsonObject init = sampleAnswer(context, QStringLiteral("app_init.json"));
+    if (init.isEmpty())
+        return QStringLiteral("no sample start-up answer");
+    LKUtileClass::saveAppInitWithInitDic(init);
+    const QJsonObject search = sampleAnswer(context, QStringLiteral("article_search_init.json"));
+    Platform::userDefaults().setValue(QStringLiteral("article_topics"), search.value(QStringLiteral("topic_class")));
+    Platform::userDefaults().setValue(QStringLiteral("article_types"), search.value(QStringLiteral("type_class")));
     return {};
+}
+
+// The parts of the sample album 21 as a pupil may find them: the first part
+// downloaded and unpacked, the second downloaded a third of the way.
+QString placeSampleParts(TourContext &context)
+{
+    const QString books = BookStorage::booksFolder();
+    QDir().mkpath(books);
+    const QString base = context.serverBase + QStringLiteral("/static/books/");
+    QMap<QString, qint64> table = BookStorage::readTotalLengthTable(BookStorage::totalLengthPath(books));
+    for (const auto &[partid, share] : {std::pair{QStringLiteral("2"), 1.0}, std::pair{QStringLiteral("10"), 0.33}}) {
+        const QString url = base + QStringLiteral("chunxiao-%1.dd").arg(partid);
+        QFile source(context.sourceDir.filePath(QStringLiteral("sample/static/books/chunxiao-%1.dd").arg(partid)));
+        if (!source.open(QIODevice::ReadOnly))
+            return QStringLiteral("no sample part ") + partid;
+        const QByteArray package = source.readAll();
+        QFile out(BookStorage::packagePath(books, url));
+        if (!out.open(QIODevice::WriteOnly) || out.write(package.left(qint64(package.size() * share))) < 0)
+            return QStringLiteral("cannot write ") + out.fileName();
+        out.close();
+        table.insert(BookStorage::packageKey(url), package.size());
+        QString error;
+        if (share >= 1.0
+            && !BookUnpacker::unpack(source.fileName(), BookStorage::bookFolder(books, url),
+                                     BookStorage::packagePassword().toUtf8(), &error))
+            return QStringLiteral("the sample part does not unpack: ") + error;
+    }
+    BookStorage::writeTotalLengthTable(BookStorage::totalLengthPath(books), table);
+    return {};
+}
+
+// A composition page or guidance page is ready once its page has loaded.
+bool pageLoaded(ViewController *vc)
+{
+    auto *page = qobject_cast<CompositionWebPage *>(vc);
+    return page && page->isLoaded();
 }
 
 // A pupil's page is ready once its answer is in and its avatar has arrived.
@@ -330,6 +387,66 @@ QList<TourScreen> tourScreens()
         TourScreen(QStringLiteral("LKMyMessageTableViewController")).readyWhen(firstPageShown),
         TourScreen(QStringLiteral("LKMyTiezTableViewController")).readyWhen(firstPageShown),
         TourScreen(QStringLiteral("LKMyLikeListTableViewController")).readyWhen(firstPageShown),
+
+        // The learning screens on the sample answers: a class's textbooks (and
+        // the same with the chooser or the sort menu up), an album's parts, an
+        // album's lessons, the composition albums and a unit open in the accordion.
+        TourScreen(QStringLiteral("LKDianduTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("aubumid"), QStringLiteral("1")}, {QStringLiteral("title"), QStringLiteral("小学语文")}}),
+        TourScreen(QStringLiteral("LKDiandufenleiTableView")).preparedBy(storeLookupLists).readyWhen([](ViewController *vc) {
+            return qobject_cast<LKDianduTableViewController *>(vc)->chooser()->isShown();
+        }),
+        TourScreen(QStringLiteral("LKPaixuTableView")).preparedBy(storeLookupLists).readyWhen([](ViewController *vc) {
+            return qobject_cast<LKDianduTableViewController *>(vc)->sortMenu()->isShown();
+        }),
+        TourScreen(QStringLiteral("LKBookpartTableViewController"))
+            .preparedBy(placeSampleParts)
+            .withProperties({{QStringLiteral("albumid"), QStringLiteral("21")}, {QStringLiteral("title"), QStringLiteral("语文 一年级上册")}})
+            .readyWhen([](ViewController *vc) { return qobject_cast<LKBookpartTableViewController *>(vc)->rows()->rowCount() > 0; }),
+        TourScreen(QStringLiteral("LKVideoPartTableViewController"))
+            .configuredBy([](ViewController *vc, TourContext &context) {
+                const QJsonArray albums = sampleAnswer(context, QStringLiteral("video_album.json")).value(QStringLiteral("list")).toArray();
+                qobject_cast<LKVideoPartTableViewController *>(vc)->setAlbum(
+                    LKSqlParser::parserZhuanJiWithDic(albums.first().toObject()));
+            })
+            // Grabbed once the first lesson has played for a second (a frame of the sample video shows).
+            .readyWhen([](ViewController *vc) {
+                return qobject_cast<LKVideoPartTableViewController *>(vc)->playerController()->position() > 1000;
+            }),
+        TourScreen(QStringLiteral("LKZuoWenTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("primary"), true}, {QStringLiteral("title"), QStringLiteral("小学作文")}}),
+        TourScreen(QStringLiteral("LKZuowenListTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("albumid"), QStringLiteral("31")}, {QStringLiteral("title"), QStringLiteral("三年级作文")}})
+            .readyWhen([](ViewController *vc) {
+                // The first unit opened once the units are in.
+                auto *units = qobject_cast<LKZuowenListTableViewController *>(vc);
+                if (units->selectedIndexpath() < 0 && units->dataArray()->rowCount() > 0)
+                    units->didSelectRowAtIndex(0);
+                return units->selectedIndexpath() == 0;
+            }),
+        // A composition and a unit's writing guidance (its two links), once their pages have loaded.
+        TourScreen(QStringLiteral("LKZuoWenDetailViewController"))
+            .withProperties({{QStringLiteral("partid"), QStringLiteral("3111")}})
+            .readyWhen(pageLoaded),
+        TourScreen(QStringLiteral("LKZuoWenZhiDaoViewController"))
+            .withProperties({{QStringLiteral("unitid"), QStringLiteral("311")}})
+            .readyWhen(pageLoaded),
+        // The composition search with its tag cloud and grids, once the lists have come.
+        TourScreen(QStringLiteral("LKSearchZWCollectionViewController")).readyWhen([](ViewController *vc) {
+            auto *search = qobject_cast<LKSearchZWCollectionViewController *>(vc);
+            return search && search->keywordCell()->btnView();
+        }),
+        // The compositions found for a keyword, their topics and genres named.
+        TourScreen(QStringLiteral("LKSearchListTableViewController"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("keyword"), QStringLiteral("我的")}})
+            .readyWhen([](ViewController *vc) {
+                auto *results = qobject_cast<LKSearchListTableViewController *>(vc);
+                return results && !results->searches().isEmpty();
+            }),
 
         // Empty screens that carry no behaviour: only their bars show.
         TourScreen(QStringLiteral("LKTextBookCollectionViewController")).emptyByDesign(),

@@ -1,0 +1,101 @@
+#include "LessonPlayer.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+
+namespace {
+LessonPlayer::Factory &factory()
+{
+    static LessonPlayer::Factory f;
+    return f;
+}
+
+// Qt Multimedia's player. The load state follows the media status: loading
+// knows nothing yet, loaded or buffering can play, fully buffered can also
+// play through, stalled has run dry.
+class QtLessonPlayer : public LessonPlayer
+{
+public:
+    explicit QtLessonPlayer(QObject *parent)
+        : LessonPlayer(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this))
+    {
+        m_player->setAudioOutput(m_output);
+        connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            const int state = loadStateOf(status);
+            if (state != m_loadState) {
+                m_loadState = state;
+                emit loadStateDidChange();
+            }
+        });
+        connect(m_player, &QMediaPlayer::playbackStateChanged, this, &LessonPlayer::playingChanged);
+        connect(m_player, &QMediaPlayer::positionChanged, this, &LessonPlayer::positionChanged);
+        connect(m_player, &QMediaPlayer::durationChanged, this, &LessonPlayer::durationChanged);
+    }
+    ~QtLessonPlayer() override { m_player->stop(); }
+
+    static int loadStateOf(QMediaPlayer::MediaStatus status)
+    {
+        switch (status) {
+        case QMediaPlayer::LoadedMedia:
+        case QMediaPlayer::BufferingMedia:
+            return LoadStatePlayable;
+        case QMediaPlayer::BufferedMedia:
+        case QMediaPlayer::EndOfMedia:
+            return LoadStatePlayable | LoadStatePlaythroughOK;
+        case QMediaPlayer::StalledMedia:
+            return LoadStateStalled;
+        default:
+            return LoadStateUnknown;
+        }
+    }
+
+    void setContentURL(const QUrl &url) override
+    {
+        m_player->stop();
+        m_player->setSource(url);
+        setURL(url);
+    }
+    void prepareToPlay() override {}  // the source loads as soon as it is set
+    void play() override { m_player->play(); }
+    void pause() override { m_player->pause(); }
+    bool isPlaying() const override { return m_player->playbackState() == QMediaPlayer::PlayingState; }
+    int loadState() const override { return m_loadState; }
+    double position() const override { return double(m_player->position()); }
+    double duration() const override { return double(m_player->duration()); }
+    void setVideoOutput(QObject *output) override { m_player->setVideoOutput(output); }
+    void seek(qint64 ms) override { m_player->setPosition(ms); }
+
+private:
+    QMediaPlayer *m_player;
+    QAudioOutput *m_output;
+    int m_loadState = LoadStateUnknown;
+};
+}
+
+LessonPlayer *LessonPlayer::create(QObject *parent)
+{
+    if (factory())
+        return factory()(parent);
+    return new QtLessonPlayer(parent);
+}
+
+void LessonPlayer::setFactory(Factory f)
+{
+    factory() = std::move(f);
+}
+
+void LessonPlayer::togglePlaying()
+{
+    if (isPlaying())
+        pause();
+    else
+        play();
+}
+
+void LessonPlayer::setURL(const QUrl &url)
+{
+    if (url == m_url)
+        return;
+    m_url = url;
+    emit contentURLChanged();
+}

@@ -1,0 +1,92 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kwendalor.Ui
+import Kwendalor.App
+
+// A textbook album's row: the cover, the name, the grade, subject and
+// publisher names, the learners and the number of parts.
+Rectangle {
+    id: cell
+
+    required property int index
+    required property string image
+    required property string name
+    required property string grade
+    required property string subject
+    required property string press
+    required property string learn
+    required property string count
+    signal tapped(int row)
+
+    height: 100
+    color: "white"
+
+    RemoteImage {
+        id: cover
+        x: 12
+        y: 10
+        width: 60
+        height: 80
+        source: cell.image
+        sourceSize.width: 120; sourceSize.height: 160
+    }
+    Column {
+        anchors { left: cover.right; leftMargin: 12; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+        spacing: 8
+        Text {
+            width: parent.width
+            text: cell.name
+            font.pixelSize: 16
+            color: "#333333"
+            elide: Text.ElideRight
+        }
+        Row {
+            spacing: 6
+            Repeater {
+                model: [cell.grade, cell.subject, cell.press]
+                delegate: Rectangle {
+                    id: tag
+                    required property string modelData
+                    visible: modelData !== ""
+                    width: tagText.implicitWidth + 10
+                    height: 20
+                    radius: 3
+                    border.color: LKColor.systemDefaultColorStyle
+                    Text {
+                        id: tagText
+                        anchors.centerIn: parent
+                        text: tag.modelData
+                        font.pixelSize: 12
+                        color: LKColor.systemDefaultColorStyle
+                    }
+                }
+            }
+        }
+        Row {
+            spacing: 12
+            Text {
+                text: "<font color='#FF9933'>" + cell.learn + "</font>人学习"
+                textFormat: Text.StyledText
+                font.pixelSize: 13
+                color: "#888888"
+            }
+            Text {
+                text: "共<font color='#FF9933'>" + cell.count + "</font>课"
+                textFormat: Text.StyledText
+                font.pixelSize: 13
+                color: "#888888"
+            }
+        }
+    }
+    Rectangle {
+        anchors.bottom: parent.bottom
+        x: 12
+        width: parent.width - 12
+        height: 1
+        color: "#EEEEEE"
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: cell.tapped(cell.index)
+    }
+}

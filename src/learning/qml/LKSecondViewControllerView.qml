@@ -1,0 +1,218 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kwendalor.Ui
+import Kwendalor.App
+import Kwendalor.Learning
+
+// The Courses tab: the banner (4:9 of the width, absent while there is none),
+// then "课本点读" (classes three a row), "名师课堂" (lesson albums two a row with
+// their category ribbons) and "同步作文" (the three composition entries).
+Rectangle {
+    id: root
+
+    required property LKSecondViewController controller
+    readonly property real w: width
+
+    color: root.controller.viewBackgroundColor
+
+    Flickable {
+        objectName: "coursesContent"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+
+        Column {
+            id: content
+            width: root.w
+
+            // The banner, once there is one.
+            Item {
+                objectName: "banner"
+                width: root.w
+                height: root.controller.imageScrollView ? root.w * 4 / 9 : 0
+                Repeater {
+                    model: root.controller.imageScrollView ? [root.controller.imageScrollView] : []
+                    delegate: GLTImageCollectionViewView {
+                        required property GLTImageCollectionView modelData
+                        width: root.w
+                        height: root.w * 4 / 9
+                        carousel: modelData
+                    }
+                }
+            }
+
+            // 课本点读
+            RecipeCollectionHeaderView {
+                width: root.w
+                title: root.controller.sectionTitles[1]
+                onMoreButtonClicked: title => root.controller.moreButtonClickedWithTitle(title)
+            }
+            Grid {
+                objectName: "classGrid"
+                columns: 3
+                spacing: 1
+                Repeater {
+                    model: root.controller.bookclass
+                    delegate: Rectangle {
+                        id: classCell
+                        required property int index
+                        required property string image
+                        required property string name
+                        width: (root.w - 2) / 3
+                        height: width * 9 / 16
+                        color: "white"
+                        // The class picture, without a placeholder.
+                        RemoteImage {
+                            id: classPicture
+                            anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 7 }
+                            width: parent.width * 0.62
+                            height: parent.height - 34
+                            placeholder: ""
+                            fillMode: Image.PreserveAspectFit
+                            source: classCell.image
+                            sourceSize.width: 192; sourceSize.height: 108
+                        }
+                        Text {
+                            anchors { horizontalCenter: parent.horizontalCenter; top: classPicture.bottom; topMargin: 4 }
+                            text: classCell.name
+                            font.pixelSize: 13
+                            color: "#444444"
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.controller.didSelectClassAtIndex(classCell.index)
+                        }
+                    }
+                }
+            }
+
+            // 名师课堂
+            Item { width: root.w; height: 8 }
+            RecipeCollectionHeaderView {
+                width: root.w
+                title: root.controller.sectionTitles[2]
+                onMoreButtonClicked: title => root.controller.moreButtonClickedWithTitle(title)
+            }
+            Grid {
+                objectName: "albumGrid"
+                columns: 2
+                Repeater {
+                    model: root.controller.videolist
+                    delegate: Rectangle {
+                        id: albumCell
+                        required property int index
+                        required property string image
+                        required property string name
+                        required property string count
+                        required property string learn
+                        required property string category
+                        width: root.w / 2
+                        height: width * 3 / 4
+                        color: "white"
+                        clip: true
+                        RemoteImage {
+                            id: albumPicture
+                            x: 6
+                            y: 6
+                            width: parent.width - 12
+                            height: parent.height - 52
+                            source: albumCell.image
+                            sourceSize.width: 360; sourceSize.height: 200
+                        }
+                        Text {
+                            x: 8
+                            anchors { top: albumPicture.bottom; topMargin: 4 }
+                            width: parent.width - 16
+                            text: albumCell.name
+                            font.pixelSize: 14
+                            color: "#333333"
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            x: 8
+                            anchors { bottom: parent.bottom; bottomMargin: 6 }
+                            text: "<font color='#FF9933'>" + albumCell.count + "</font>课时全"
+                            textFormat: Text.StyledText
+                            font.pixelSize: 12
+                            color: "#888888"
+                        }
+                        Text {
+                            anchors { right: parent.right; rightMargin: 8; bottom: parent.bottom; bottomMargin: 6 }
+                            text: albumCell.learn === "" ? "0人学习"
+                                                         : "<font color='#FF9933'>" + albumCell.learn + "</font>人学习"
+                            textFormat: Text.StyledText
+                            font.pixelSize: 12
+                            color: "#888888"
+                        }
+                        // The category ribbon across the top-left corner, turned by -45 degrees.
+                        Rectangle {
+                            objectName: "categoryLabel"
+                            visible: albumCell.category !== ""
+                            x: -22
+                            y: 14
+                            width: 90
+                            height: 18
+                            rotation: -45
+                            color: LKColor.systemDefaultColorStyle
+                            Text {
+                                anchors.centerIn: parent
+                                text: albumCell.category
+                                font.pixelSize: 11
+                                color: "white"
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.controller.didSelectAlbumAtIndex(albumCell.index)
+                        }
+                    }
+                }
+            }
+
+            // 同步作文
+            Item { width: root.w; height: 8 }
+            RecipeCollectionHeaderView {
+                width: root.w
+                title: root.controller.sectionTitles[3]
+                moreHidden: true
+            }
+            Grid {
+                objectName: "zuowenGrid"
+                columns: 3
+                spacing: 1
+                Repeater {
+                    model: root.controller.zuowenList
+                    delegate: Rectangle {
+                        id: entryCell
+                        required property int index
+                        required property string modelData
+                        width: (root.w - 2) / 3
+                        height: width * 9 / 16
+                        color: "white"
+                        Image {
+                            id: entryPicture
+                            anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 6 }
+                            width: parent.height * 0.55
+                            height: width
+                            source: Images.named(entryCell.modelData)
+                            sourceSize.width: 128; sourceSize.height: 128
+                        }
+                        Text {
+                            anchors { horizontalCenter: parent.horizontalCenter; top: entryPicture.bottom; topMargin: 2 }
+                            text: entryCell.modelData
+                            font.pixelSize: 13
+                            color: "#444444"
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.controller.didSelectZuowenAtIndex(entryCell.index)
+                        }
+                    }
+                }
+            }
+            Item { width: root.w; height: 12 }
+        }
+    }
+}

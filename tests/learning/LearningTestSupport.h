@@ -1,0 +1,85 @@
+#pragma once
+// What the learning screens' tests share: the sample lookup lists stored, the
+// shared menus made afresh, items of the window by name, and a frame's worth
+// of the virtual clock.
+#include "ScreenHarness.h"
+#include "StandInScreen.h"
+
+#include "AllScreens.h"
+#include "LKDiandufenleiTableView.h"
+#include "LKPaixuTableView.h"
+#include "LKUtileClass.h"
+#include "NavigationController.h"
+#include "ShellScreens.h"
+#include "Storyboard.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace LearningTest {
+
+// The start-up answer's lookup lists and the composition lists, as a launch stores them.
+inline void storeLookupLists()
+{
+    LKUtileClass::saveAppInitWithInitDic(ScreenHarness::samples().answerFor({{"action", "app_init"}}));
+}
+
+// Each case starts with new shared menus.
+inline void forgetSharedMenus()
+{
+    LKDiandufenleiTableView::forgetSharedChooser();
+    LKPaixuTableView::forgetSharedMenu();
+}
+
+// The first visible item named name under item.
+inline QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+inline QQuickItem *findInWindow(ScreenHarness &h, const QString &name)
+{
+    h.render();
+    return findItem(h.quickWindow()->contentItem(), name);
+}
+
+// A click in the middle of the visible item of that name; false when there is none.
+inline bool click(ScreenHarness &h, const QString &name)
+{
+    QQuickItem *item = findInWindow(h, name);
+    if (!item)
+        return false;
+    QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
+
+inline ViewController *top(ScreenHarness &h)
+{
+    return h.navigation()->topViewController();
+}
+
+// Lets a displayed frame pass on the virtual clock (reports are shown once a frame).
+inline void frame(ScreenHarness &h)
+{
+    h.env->clock->advance(16);
+}
+
+// The values of one role, row by row.
+inline QStringList roleColumn(const QAbstractItemModel *model, const QByteArray &role)
+{
+    QStringList out;
+    for (int i = 0; i < model->rowCount(); ++i)
+        out << ScreenHarness::role(model, i, role).toString();
+    return out;
+}
+
+}
