@@ -200,6 +200,8 @@ private slots:
         ScreenHarness h;
         if (stored)
             storeLookupLists();
+        else
+            ScreenHarness::forgetLookupLists();
         h.server.onAction("news_list", [&h, parent](const FixtureServer::Request &) {
             return page({article(h, 501, 0, parent), article(h, 502, 1, parent), article(h, 503, 3, parent)});
         });

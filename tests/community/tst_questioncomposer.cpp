@@ -376,6 +376,7 @@ private slots:
     void noGradeOrSubjectList()
     {
         ScreenHarness h;
+        ScreenHarness::forgetLookupLists();
         auto *composer = open(h, true, false);
         QVERIFY(composer);
         QVERIFY(composer->grades().isEmpty());

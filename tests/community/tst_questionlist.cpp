@@ -312,8 +312,7 @@ private slots:
     {
         ScreenHarness h;
         // No start-up answer: the lists the Courses tab's start-up stored are forgotten.
-        for (const char *key : {"grade_class", "subject_class"})
-            Platform::userDefaults().remove(key);
+        ScreenHarness::forgetLookupLists();
         auto *screen = openList(h);
         QVERIFY(screen);
         QCOMPARE(thePicker()->grades(), (QJsonArray{QJsonObject{{"id", "0"}, {"name", "全年级"}}}));

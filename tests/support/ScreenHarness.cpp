@@ -274,6 +274,12 @@ void ScreenHarness::standIn(const QString &identifier, const QString &tabTitle)
                                        [identifier, tabTitle] { return new StandInScreen(identifier, tabTitle); });
 }
 
+void ScreenHarness::forgetLookupLists()
+{
+    for (const QString &key : LKUtileClass::lookupListKeys())
+        Platform::userDefaults().remove(key);
+}
+
 StandInScreen *ScreenHarness::topStandIn() const
 {
     NavigationController *nav = navigation();

@@ -118,6 +118,10 @@ public:
     // The selected tab's top screen, when it is a stand-in.
     StandInScreen *topStandIn() const;
 
+    // The lookup lists the Courses tab's start-up answer stored before the
+    // test began, forgotten (a test of a launch without a start-up answer).
+    static void forgetLookupLists();
+
     // The network of the reachability probe.
     void setReachable(bool reachable);
     // The messages of the alerts on screen, bottom up.
