@@ -110,6 +110,32 @@ bool readsTheQuestions(Journey &j)
         && j.shows(QStringLiteral("这道分数加减法怎么算？1/2 + 1/3 等于多少？"));
 }
 
+
+// The me tab's "我的消息" lists the pupil's messages; the back arrow returns.
+bool readsTheMessages(Journey &j)
+{
+    return j.tap(QStringLiteral("我的")) && j.tap(QStringLiteral("myIcon2"))
+        && j.shows(QStringLiteral("回答了你的问题")) && j.tap(QStringLiteral("backButton"))
+        && j.showsNot(QStringLiteral("回答了你的问题")) && j.shows(QStringLiteral("myIcon3"));
+}
+
+// "我的好友" lists the friends; a friend's row opens the chat, and a typed
+// line sent with "发送" shows as the pupil's own bubble.
+bool chatsWithAFriend(Journey &j)
+{
+    return j.tap(QStringLiteral("myIcon3")) && j.tap(QStringLiteral("雨后彩虹"))
+        && j.shows(QStringLiteral("明白了，谢谢你！")) && j.type(QStringLiteral("replyBarTextView"), QStringLiteral("明天见"))
+        && j.tap(QStringLiteral("sendButton")) && j.shows(QStringLiteral("明天见"))
+        && j.tap(QStringLiteral("backButton")) && j.tap(QStringLiteral("backButton"))
+        && j.shows(QStringLiteral("setUpButton"));
+}
+
+// The settings' "退出登录" signs the pupil out: the me tab reads "未登录".
+bool signsOut(Journey &j)
+{
+    return j.tap(QStringLiteral("setUpButton")) && j.tap(QStringLiteral("退出登录"))
+        && j.shows(QStringLiteral("未登录"));
+}
 }
 
 const QList<JourneyStep> &pupilsDay()
@@ -123,6 +149,9 @@ const QList<JourneyStep> &pupilsDay()
         {QStringLiteral("leave-the-composer"), leavesTheComposer},
         {QStringLiteral("pushed-banner"), getsAPushedBanner},
         {QStringLiteral("questions"), readsTheQuestions},
+        {QStringLiteral("messages"), readsTheMessages},
+        {QStringLiteral("chat"), chatsWithAFriend},
+        {QStringLiteral("sign-out"), signsOut},
     };
     return steps;
 }

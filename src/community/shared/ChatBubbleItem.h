@@ -33,6 +33,9 @@ class ChatBubbleItem : public QQuickPaintedItem
     // Where the text or picture stands in the row, and the bubble's kind (for taps on a picture).
     Q_PROPERTY(QRectF contentRect READ contentRect NOTIFY changed)
     Q_PROPERTY(int kind READ kind NOTIFY changed)
+    // The text the bubble draws (empty for a picture bubble), for whatever
+    // reads the window's texts: accessibility, the journey test.
+    Q_PROPERTY(QString text READ text NOTIFY changed)
 public:
     explicit ChatBubbleItem(QQuickItem *parent = nullptr);
 
@@ -49,6 +52,7 @@ public:
     int kind() const { return m_kind; }
     // The text as drawn at contentRect's top left (null for a picture bubble).
     const QTextLayout *textLayout() const { return m_text.get(); }
+    QString text() const { return m_text ? m_text->text() : QString(); }
     const QString &face() const { return m_face.source(); }
     // The sender's picture as drawn (null until it is there).
     const QImage &facePicture() const { return m_face.image(); }
