@@ -130,6 +130,20 @@ bool chatsWithAFriend(Journey &j)
         && j.shows(QStringLiteral("setUpButton"));
 }
 
+// The Courses tab: a class opens its textbooks, a textbook its parts; a tap
+// downloads a part from the sample server ("下载完成" once it is in) and a
+// second tap opens it in the reader over the list. Back to the me tab.
+bool readsATextbook(Journey &j)
+{
+    const QString part = QStringLiteral("第一课 春晓（识字）");
+    const QString done = QStringLiteral("下载完成");
+    return j.tap(QStringLiteral("课程")) && j.tap(QStringLiteral("小学语文")) && j.tap(QStringLiteral("语文 一年级上册"))
+        && j.tap(part) && j.shows(done) && j.tap(part) && j.showsNot(done) && j.shows(part)
+        && j.tap(QStringLiteral("backButton")) && j.shows(done) && j.tap(QStringLiteral("backButton"))
+        && j.tap(QStringLiteral("backButton")) && j.shows(QStringLiteral("名师课堂"))
+        && j.tap(QStringLiteral("我的")) && j.shows(QStringLiteral("setUpButton"));
+}
+
 // The settings' "退出登录" signs the pupil out: the me tab reads "未登录".
 bool signsOut(Journey &j)
 {
@@ -151,6 +165,7 @@ const QList<JourneyStep> &pupilsDay()
         {QStringLiteral("questions"), readsTheQuestions},
         {QStringLiteral("messages"), readsTheMessages},
         {QStringLiteral("chat"), chatsWithAFriend},
+        {QStringLiteral("textbook"), readsATextbook},
         {QStringLiteral("sign-out"), signsOut},
     };
     return steps;
