@@ -430,6 +430,26 @@ private slots:
         QCOMPARE(resigned.count(), 2);
     }
 
+    // A screen that leaves after another has taken the shared bar (its
+    // disappearing comes late) leaves the bar as the new screen set it.
+    void aLateLeaverLeavesTheBarAlone()
+    {
+        Screens s;
+        auto *a = s.push("a");
+        Screens other;
+        auto *b = other.push("b");
+        QCOMPARE(bar()->delegate(), b);
+        QVERIFY(!bar()->isHidden());
+        bar()->textViewDidChange("给李四的回复");
+
+        a->replyBar()->disappear();
+        QCOMPARE(bar()->delegate(), b);
+        QVERIFY(!bar()->isHidden());
+        QCOMPARE(bar()->TextViewInput()->text(), QStringLiteral("给李四的回复"));
+        QVERIFY(b->replyBar()->isFollowingKeyboard());
+        QVERIFY(!a->replyBar()->isFollowingKeyboard());
+    }
+
     // A host that takes the bar while on screen (after a load) shows it at once.
     void takingTheBarOnScreenShowsIt()
     {

@@ -65,6 +65,10 @@ void ReplyBarHost::disappear()
     if (!m_bar)
         return;
     follow(false);
+    // The bar is shared: once another screen has taken it (its appearing came
+    // first), this one leaves the bar as that screen set it.
+    if (m_bar->delegate() != dynamic_cast<InputFunctionViewDelegate *>(m_host))
+        return;
     // Editing ends, so the keyboard closes: the bar goes back to the bottom.
     endEditing();
     m_bar->moveAboveKeyboard(m_bar->screenSize().height(), 0);
