@@ -237,7 +237,9 @@ bool ScreenHarness::settled(LKPagedList *list, int timeoutMs)
 }
 
 namespace {
-QQuickItem *findVisible(QQuickItem *item, const QString &name)
+// Not checked by the sanitizer's vptr check: a web view's items come from
+// Chromium, built without RTTI, so their vtables name no type to check against.
+__attribute__((no_sanitize("vptr"))) QQuickItem *findVisible(QQuickItem *item, const QString &name)
 {
     if (!item || !item->isVisible())
         return nullptr;
