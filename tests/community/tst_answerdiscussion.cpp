@@ -240,8 +240,7 @@ private slots:
             bar()->sendMessage();
         }
         if (what == "empty") {
-            QTest::qWait(50);
-            QVERIFY(h.server.requestsFor("ask_discuss_post").isEmpty());
+            QCOMPARE(h.sent("ask_discuss_post"), 0);
             QCOMPARE(bubbles(d), QStringList{"先通分。@0"});
             return;
         }
@@ -289,8 +288,8 @@ private slots:
         QVERIFY(d);
         bar()->textViewDidChange(QStringLiteral("为什么？"));
         bar()->sendMessage();
-        QTRY_COMPARE(h.server.requestsFor("ask_discuss_post").size(), 1);
-        QTest::qWait(100);
+        QVERIFY(h.waitHandled("ask_discuss_post"));
+        QCOMPARE(h.sent("ask_discuss_post"), 1);
         QCOMPARE(bubbles(d), QStringList{"先通分。@0"});
         QCOMPARE(bar()->TextViewInput()->text(), QStringLiteral("为什么？"));
         QCOMPARE(h.server.requestsFor("ask_discuss_list").size(), 1);
@@ -321,8 +320,7 @@ private slots:
         bar()->textViewDidChange(QStringLiteral("为什么？"));
         bar()->sendMessage();
         QTRY_VERIFY(loginShown(h));
-        QTest::qWait(50);
-        QVERIFY(h.server.requestsFor("ask_discuss_post").isEmpty());
+        QCOMPARE(h.sent("ask_discuss_post"), 0);
     }
 
     // Taps: the header's avatar opens the asker's page, a bubble's avatar its
@@ -386,7 +384,7 @@ private slots:
         h.pop();
         QTRY_VERIFY(guard.isNull());
         h.server.release();
-        QTest::qWait(100);
+        QVERIFY(h.waitHandled(action == "picture" ? QStringLiteral("ask_discuss_post") : action));
         QVERIFY(!bar()->delegate());
         QVERIFY(h.navigation()->topViewController());
     }

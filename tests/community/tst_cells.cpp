@@ -4,6 +4,7 @@
 // post, "likePicNoti", refusals, the sign-in gate), the reply notifications
 // and their objects, and the reply row's layout and height with its nested lines.
 #include "FixtureServer.h"
+#include "CountingHttpTransport.h"
 #include "TestEnvironment.h"
 
 #include "Application.h"
@@ -622,10 +623,8 @@ private slots:
         QCOMPARE(requests.first().json.value("parent"), QJsonValue("501"));
         QFETCH(int, likeNotes);
         const bool accepted = JsonValue::integerValue(answer.value("state")) == 1;
-        if (accepted)
-            QTRY_VERIFY(changed.count() > 0);
-        else
-            QTest::qWait(100);  // the refusal has arrived and been dropped
+        QTRY_COMPARE(env->http->handled(action), 1);  // the answer taken, or dropped as refused
+        QCOMPARE(changed.count() > 0, accepted);
         QTEST(cell.goodImage(), "goodImage");
         QTEST(cell.goodTitle(), "goodTitle");
         QTEST(cell.likeImage(), "likeImage");
@@ -695,8 +694,7 @@ private slots:
         cell.setPic(post(1));
         cell.bottomClickedAction(tag);
         QCOMPARE(env->screens->loginShown, 1);
-        QTest::qWait(50);
-        QVERIFY(server->requests().isEmpty());
+        QCOMPARE(env->http->sent(QStringLiteral("pic_good_post")) + env->http->sent(QStringLiteral("pic_like_post")), 0);
     }
 
     void otherTagsDoNothing()
@@ -707,8 +705,7 @@ private slots:
         cell.setPic(post(1));
         cell.bottomClickedAction(2);
         cell.bottomClickedAction(4);
-        QTest::qWait(50);
-        QVERIFY(server->requests().isEmpty());
+        QCOMPARE(env->http->sent(QStringLiteral("pic_good_post")) + env->http->sent(QStringLiteral("pic_like_post")), 0);
         QVERIFY(replies.objects.isEmpty());
         QCOMPARE(env->screens->loginShown, 0);
     }

@@ -253,8 +253,7 @@ private slots:
         QCOMPARE(composer->rightBarItem()->isEnabled(), row >= 0);
         composer->rightFabuItemClicked();
         if (sent.isEmpty()) {
-            QTest::qWait(100);
-            QVERIFY(h.server.requestsFor("pic_post").isEmpty());
+            QCOMPARE(h.sent("pic_post"), 0);
             QVERIFY(!status()->isShown());
             // A chip tapped: now it goes, to that category.
             composer->didSelectCategoryAtRow(1);
@@ -287,8 +286,7 @@ private slots:
         QVERIFY(composer);
         composer->rightFabuItemClicked();
         QTRY_VERIFY(h.alertMessages().contains(QStringLiteral("至少一张图片")));
-        QTest::qWait(50);
-        QVERIFY(h.server.requestsFor("pic_post").isEmpty());
+        QCOMPARE(h.sent("pic_post"), 0);
         QCOMPARE(h.navigation()->topViewController(), composer);
     }
 

@@ -7,7 +7,6 @@
 // look kept after coming back, deleting one's own post, the photo browser
 // over the header's grid, and a detail left while its requests are under way.
 #include "ScreenHarness.h"
-#include "CountingHttpTransport.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -182,7 +181,7 @@ private slots:
             bar()->sendMessage();
         }
         if (what == "empty") {
-            QCOMPARE(h.env->http->sent("pic_reply_post"), 0);
+            QCOMPARE(h.sent("pic_reply_post"), 0);
             return;
         }
         QTRY_COMPARE(h.server.requestsFor("pic_reply_post").size(), 1);
@@ -316,7 +315,7 @@ private slots:
             QTRY_VERIFY(guard.isNull() || h.navigation()->topViewController() != detail);
             return;
         }
-        QTest::qWait(100);
+        QVERIFY(h.waitHandled("pic_delete"));
         QCOMPARE(h.navigation()->topViewController(), detail);
         button->trigger();
         QTRY_COMPARE(h.server.requestsFor("pic_delete").size(), 2);
@@ -387,7 +386,7 @@ private slots:
         const int replies = h.server.requestsFor("pic_reply_post").size();
         bar()->textViewDidChange(QStringLiteral("再来"));
         bar()->sendMessage();
-        QCOMPARE(h.env->http->sent("pic_reply_post"), replies);
+        QCOMPARE(h.sent("pic_reply_post"), replies);
         bar()->textViewDidChange(QString());
     }
 

@@ -339,8 +339,7 @@ private slots:
             QCOMPARE(h.navigation()->topViewController(), composer);
         }
         if (outcome != "sent") {
-            QTest::qWait(50);
-            QVERIFY(h.server.requestsFor("ask_post").isEmpty());
+            QCOMPARE(h.sent("ask_post"), 0);
             return;
         }
         QTRY_COMPARE(h.server.requestsFor("ask_post").size(), 1);
@@ -387,8 +386,7 @@ private slots:
         composer->postAsk();
         composer->didSelectItemAtIndexPath(0, 0);  // no such chip
         composer->postAsk();
-        QTest::qWait(100);
-        QVERIFY(h.server.requestsFor("ask_post").isEmpty());
+        QCOMPARE(h.sent("ask_post"), 0);
         QCOMPARE(h.navigation()->topViewController(), composer);
     }
 
@@ -492,10 +490,9 @@ private slots:
         h.pop();
         QTRY_VERIFY(guard.isNull());
         h.server.release();
-        if (status == 200)
-            QTest::qWait(100);
-        else
-            QTRY_COMPARE(::status()->text(), QStringLiteral("发帖失败！！"));
+        QVERIFY(h.waitHandled("ask_post"));
+        if (status != 200)
+            QCOMPARE(::status()->text(), QStringLiteral("发帖失败！！"));
         QVERIFY(h.navigation()->topViewController());
     }
 };

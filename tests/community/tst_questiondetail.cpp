@@ -382,10 +382,10 @@ private slots:
         // A second tap, also through the notification, while it is under way.
         detail->adopt(1);
         NotificationCenter::defaultCenter().post("adoptreply", QStringLiteral("1201"));
-        QTest::qWait(50);
-        QCOMPARE(h.server.requestsFor("ask_reply_adopt").size(), sent ? 1 : 0);
+        QCOMPARE(h.sent("ask_reply_adopt"), sent ? 1 : 0);
         if (!sent)
             return;
+        QTRY_COMPARE(h.server.requestsFor("ask_reply_adopt").size(), 1);
         QCOMPARE(h.server.requestsFor("ask_reply_adopt").first().json.value("id"), QJsonValue("1201"));
         // Accepted: the question counts as adopted at once, and the page is asked again.
         h.server.onAction("ask_reply_list", page(question(1001, "1201"), twoAnswers()));
@@ -397,8 +397,7 @@ private slots:
         QVERIFY(detail->showsAdoptMark(0));
         QVERIFY(!detail->showsAdoptMark(1));
         detail->adopt(1);
-        QTest::qWait(50);
-        QCOMPARE(h.server.requestsFor("ask_reply_adopt").size(), 1);
+        QCOMPARE(h.sent("ask_reply_adopt"), 1);
     }
 
     // A refused or failed adoption changes nothing and lets the asker try again.
@@ -420,8 +419,8 @@ private slots:
         auto *detail = open(h);
         QVERIFY(detail);
         detail->adopt(0);
-        QTRY_COMPARE(h.server.requestsFor("ask_reply_adopt").size(), 1);
-        QTest::qWait(100);
+        QVERIFY(h.waitHandled("ask_reply_adopt"));
+        QCOMPARE(h.sent("ask_reply_adopt"), 1);
         QVERIFY(!detail->isAdopted());
         QCOMPARE(h.server.requestsFor("ask_reply_list").size(), 1);
         detail->adopt(0);
@@ -495,8 +494,7 @@ private slots:
             bar()->sendMessage();
         }
         if (what == "empty") {
-            QTest::qWait(50);
-            QVERIFY(h.server.requestsFor("ask_reply_post").isEmpty());
+            QCOMPARE(h.sent("ask_reply_post"), 0);
             QVERIFY(detail->showtext());
             return;
         }
@@ -565,13 +563,12 @@ private slots:
             QCOMPARE(bar()->delegate(), static_cast<InputFunctionViewDelegate *>(detail));
             return;
         }
-        const int posts = int(h.server.requestsFor("ask_reply_post").size());
+        const int posts = h.sent("ask_reply_post");
         bar()->textViewDidChange(QStringLiteral("第二个答案"));
         if (!bar()->isHidden())
             bar()->sendMessage();
-        QTest::qWait(50);
-        QCOMPARE(h.server.requestsFor("ask_reply_post").size(), posts);
-        QCOMPARE(h.server.requestsFor("ask_discuss_post").size(), 0);
+        QCOMPARE(h.sent("ask_reply_post"), posts);
+        QCOMPARE(h.sent("ask_discuss_post"), 0);
     }
 
     // A failed post leaves the typed text and the bar.
@@ -586,8 +583,8 @@ private slots:
         QVERIFY(detail);
         bar()->textViewDidChange(QStringLiteral("答案"));
         bar()->sendMessage();
-        QTRY_COMPARE(h.server.requestsFor("ask_reply_post").size(), 1);
-        QTest::qWait(100);
+        QVERIFY(h.waitHandled("ask_reply_post"));
+        QCOMPARE(h.sent("ask_reply_post"), 1);
         QCOMPARE(bar()->TextViewInput()->text(), QStringLiteral("答案"));
         QVERIFY(!bar()->isHidden());
         QVERIFY(detail->showtext());
@@ -727,12 +724,15 @@ private slots:
         h.pop();
         QTRY_VERIFY(guard.isNull());
         h.server.release();
-        QTest::qWait(100);
+        if (action == "picture")
+            QTRY_VERIFY(!PictureLoader::shared()->isLoading());
+        else
+            QVERIFY(h.waitHandled(action));
         QVERIFY(!bar()->delegate());
         bar()->textViewDidChange(QStringLiteral("再来"));
         bar()->sendMessage();
-        QTest::qWait(50);
-        QCOMPARE(h.server.requestsFor("ask_reply_post").size(), action == "ask_reply_post" ? 1 : 0);
+        QCOMPARE(h.sent("ask_reply_post"), action == "ask_reply_post" ? 1 : 0);
+        bar()->textViewDidChange(QString());
     }
 };
 

@@ -23,11 +23,17 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 
 namespace {
+// A request may take as long as a machine under load needs (the first frame
+// drawn in software, a busy CPU): the sample server's answers come all the
+// same, and a step waits for what it shows anyway.
+const QJsonObject kSettings{{QStringLiteral("requestTimeoutSeconds"), 300}};
+
 void say(const QString &text)
 {
     std::fprintf(stdout, "journey: %s\n", qPrintable(text));
@@ -64,7 +70,8 @@ public:
         QString error;
         const QDir source(QStringLiteral(KW_SOURCE_DIR));
         const QString settings = m_server.start(source, &error)
-            ? m_server.writeSettings(source.filePath(QStringLiteral("config/kwendalor.sample.json")), m_scratch, &error)
+            ? m_server.writeSettings(source.filePath(QStringLiteral("config/kwendalor.sample.json")), m_scratch, &error,
+                                     kSettings)
             : QString();
         if (settings.isEmpty()) {
             say(QStringLiteral("FAILED to start: ") + error);

@@ -178,6 +178,11 @@ bool ScreenHarness::waitHandled(const QString &action, int timeoutMs)
     return QTest::qWaitFor([http, action] { return http->handled(action) >= http->sent(action); }, timeoutMs);
 }
 
+int ScreenHarness::sent(const QString &action) const
+{
+    return env->http->sent(action);
+}
+
 void ScreenHarness::pop()
 {
     if (NavigationController *nav = navigation())

@@ -152,6 +152,10 @@ public:
     // Until the client has handled every request of action sent so far (the
     // answers given without holding them).
     bool waitHandled(const QString &action, int timeoutMs = kWaitMs);
+    // Requests of action the client has sent since the harness was made,
+    // counted as they leave (before the server has them): what a tap sent, or
+    // did not send, is known as soon as the tap has been handled.
+    int sent(const QString &action) const;
 
 private:
     void awaitStartUpRequests();

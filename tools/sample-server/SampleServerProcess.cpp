@@ -51,7 +51,8 @@ bool SampleServerProcess::start(const QDir &source, QString *error, int timeoutM
     return false;
 }
 
-QString SampleServerProcess::writeSettings(const QString &configPath, const QDir &folder, QString *error) const
+QString SampleServerProcess::writeSettings(const QString &configPath, const QDir &folder, QString *error,
+                                           const QJsonObject &overrides) const
 {
     QFile in(configPath);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -86,6 +87,8 @@ QString SampleServerProcess::writeSettings(const QString &configPath, const QDir
         return v;
     };
     settings = moved(settings).toObject();
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        settings.insert(it.key(), it.value());
     const QString path = folder.filePath(QStringLiteral("settings.json"));
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(settings).toJson()) < 0) {

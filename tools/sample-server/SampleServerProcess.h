@@ -1,4 +1,5 @@
 #pragma once
+#include <QJsonObject>
 #include <QDir>
 #include <QProcess>
 #include <QString>
@@ -23,9 +24,11 @@ public:
     quint16 pushPort() const { return m_pushPort; }
 
     // The settings file configPath with every address of its server moved to
-    // base() and its relative paths ("./...", "../...") made absolute, written
-    // as settings.json into folder; its path, or empty with the reason.
-    QString writeSettings(const QString &configPath, const QDir &folder, QString *error) const;
+    // base() and its relative paths ("./...", "../...") made absolute, and the
+    // members of overrides put in, written as settings.json into folder; its
+    // path, or empty with the reason.
+    QString writeSettings(const QString &configPath, const QDir &folder, QString *error,
+                          const QJsonObject &overrides = {}) const;
 
 private:
     QProcess m_process;

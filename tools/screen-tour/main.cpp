@@ -43,11 +43,17 @@
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
+// A request may take as long as a machine under load needs (the first frame
+// drawn in software, a busy CPU): the sample server's answers come all the
+// same, and a step waits for what it shows anyway.
+const QJsonObject kSettings{{QStringLiteral("requestTimeoutSeconds"), 300}};
+
 // ---- messages ------------------------------------------------------------------------
 
 QStringList g_qmlProblems;  // QML warnings and errors since the last screen began
@@ -475,7 +481,7 @@ int main(int argc, char **argv)
     SampleServerProcess server;
     QString error;
     const QString settings = server.start(context.sourceDir, &error)
-        ? server.writeSettings(args.value(QStringLiteral("config")), context.scratch, &error)
+        ? server.writeSettings(args.value(QStringLiteral("config")), context.scratch, &error, kSettings)
         : QString();
     context.serverBase = server.base();
     if (settings.isEmpty() || !Settings::instance().loadFile(settings, &error)) {
