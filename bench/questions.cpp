@@ -148,7 +148,6 @@ void reset(Fixture &f, std::unique_ptr<QQuickItem> &view, bool oursToo)
     QCoreApplication::processEvents();
 }
 
-double g_ratio = -1;
 
 void BM_QuestionList_FirstScreen(benchmark::State &state)
 {
@@ -174,9 +173,11 @@ void BM_QuestionListVsPlainListView(benchmark::State &state)
     InTurn turns;
     for (auto _ : state)
         if (!turns.once([&] { return showOurs(f, view); }, [&] { reset(f, view, true); },
-                        [&] { return showPlain(f, view); }, [&] { reset(f, view, false); }))
+                        [&] { return showPlain(f, view); }, [&] { reset(f, view, false); })) {
             state.SkipWithError("the rows are not shown");
-    g_ratio = turns.report(state, "questions", "plain");
+            break;
+        }
+    turns.report(state, "questions", "plain");
 }
 
 BENCHMARK(BM_QuestionList_FirstScreen)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
@@ -193,8 +194,7 @@ int main(int argc, char **argv)
     fixture();
     VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_ratio > 0)
-        VerdictReporter::print("question list / plain ListView (in turn)", g_ratio, 2.0);
+    reporter.ratio("BM_QuestionListVsPlainListView", "question list / plain ListView (in turn)", 2.0);
     reporter.timeRatio("BM_QuestionList_FirstScreen", "BM_PlainListView_FirstScreen",
                        "question list / plain ListView (separate runs)", 2.0);
     benchmark::Shutdown();
