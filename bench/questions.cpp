@@ -16,6 +16,7 @@
 #include "CommunityQuestionsScreens.h"
 #include "LKSqlParser.h"
 #include "LKWendaTableViewController.h"
+#include "ProcessMemory.h"
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
 
@@ -188,6 +189,8 @@ BENCHMARK(BM_QuestionListVsPlainListView)->Unit(benchmark::kMicrosecond)->MinTim
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the application does (its large pictures stay with the process).
+    ProcessMemory::keepLargeBlocks();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
