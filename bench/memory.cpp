@@ -15,6 +15,7 @@
 #include "Verdict.h"
 
 #include "LKWebView.h"
+#include "PictureLoader.h"
 #include "ProcessMemory.h"
 #include "QmlUi.h"
 #include "Tour.h"
@@ -42,6 +43,16 @@ int tours()
 }
 
 TourSession *g_session = nullptr;
+
+// What is resident after n tours, and how much of it the picture loader keeps (a bounded cache).
+void sayResident(int n, double mb)
+{
+    tourSay(QStringLiteral("resident after %1 tour%2: %3 MB (pictures kept in memory: %4 MB)")
+                .arg(n)
+                .arg(n == 1 ? "" : "s")
+                .arg(mb, 0, 'f', 1)
+                .arg(double(PictureLoader::shared()->memoryUsed()) / (1024.0 * 1024.0), 0, 'f', 1));
+}
 
 // Resident memory in MB.
 double residentMB()
@@ -88,11 +99,11 @@ void BM_ResidentAfterTours(benchmark::State &state)
         int failures = tour(session);
         drain(session);
         const double once = residentMB();
-        tourSay(QStringLiteral("resident after 1 tour: %1 MB").arg(once, 0, 'f', 1));
+        sayResident(1, once);
         for (int i = 2; i <= tours(); ++i) {
             failures += tour(session);
             drain(session);
-            tourSay(QStringLiteral("resident after %1 tours: %2 MB").arg(i).arg(residentMB(), 0, 'f', 1));
+            sayResident(i, residentMB());
         }
         const double five = residentMB();
         state.counters["once_MB"] = once;
