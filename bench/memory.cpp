@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <benchmark/benchmark.h>
@@ -44,14 +45,25 @@ int tours()
 
 TourSession *g_session = nullptr;
 
-// What is resident after n tours, and how much of it the picture loader keeps (a bounded cache).
+// The items in the window's scene (views left behind by screens that went show here).
+int itemsInScene(QQuickItem *item)
+{
+    int n = 1;
+    for (QQuickItem *child : item->childItems())
+        n += itemsInScene(child);
+    return n;
+}
+
+// What is resident after n tours, how much of it the picture loader keeps (a
+// bounded cache), and how many items the window's scene holds.
 void sayResident(int n, double mb)
 {
-    tourSay(QStringLiteral("resident after %1 tour%2: %3 MB (pictures kept in memory: %4 MB)")
+    tourSay(QStringLiteral("resident after %1 tour%2: %3 MB (pictures kept in memory: %4 MB; items in the window: %5)")
                 .arg(n)
                 .arg(n == 1 ? "" : "s")
                 .arg(mb, 0, 'f', 1)
-                .arg(double(PictureLoader::shared()->memoryUsed()) / (1024.0 * 1024.0), 0, 'f', 1));
+                .arg(double(PictureLoader::shared()->memoryUsed()) / (1024.0 * 1024.0), 0, 'f', 1)
+                .arg(itemsInScene(g_session->window().quickWindow()->contentItem())));
 }
 
 // Resident memory in MB.
