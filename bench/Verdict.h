@@ -3,12 +3,14 @@
 // aim and "ok" or "MISSED", one line each:
 //   ratio <what / against what>: 1.23 (aim <= 1.5) ok
 // A ratio is either a run's "ratio" counter or the real time of one run over that
-// of another. A run that did not take place (filtered out, or skipped with an
-// error) gives no line.
+// of another. A run filtered out gives no line; a run that stopped with an error
+// gives its ratio as not measured, with the error:
+//   ratio <what / against what>: not measured (BM_Ours: the rows are not shown) MISSED
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -21,9 +23,13 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
-            if (r.error_occurred || r.iterations <= 0 || r.run_type != Run::RT_Iteration)
+            if (r.run_type != Run::RT_Iteration)
                 continue;
             const std::string name = r.benchmark_name();
+            if (r.error_occurred || r.iterations <= 0) {
+                m_errors[name] = r.error_occurred ? r.error_message : std::string("no iteration");
+                continue;
+            }
             m_times[name] = r.GetAdjustedRealTime();
             const auto ratio = r.counters.find("ratio");
             if (ratio != r.counters.end())
@@ -37,6 +43,8 @@ public:
     {
         if (const double *r = find(m_ratios, run))
             print(label, *r, aim);
+        else
+            printFailed(label, {run});
     }
     // The real time of one run over that of another (names as for ratio()).
     void timeRatio(const std::string &ours, const std::string &yardstick, const char *label, double aim) const
@@ -45,6 +53,8 @@ public:
         const double *b = find(m_times, yardstick);
         if (a && b && *b > 0)
             print(label, *a / *b, aim);
+        else
+            printFailed(label, {ours, yardstick});
     }
 
     static void print(const char *label, double ratio, double aim)
@@ -54,7 +64,18 @@ public:
     }
 
 private:
-    static const double *find(const std::map<std::string, double> &values, const std::string &run)
+    // The line of a ratio whose runs stopped with an error (none for runs filtered out).
+    void printFailed(const char *label, std::initializer_list<std::string> runs) const
+    {
+        for (const std::string &run : runs)
+            if (const std::string *error = find(m_errors, run)) {
+                std::printf("ratio %s: not measured (%s: %s) MISSED\n", label, run.c_str(), error->c_str());
+                std::fflush(stdout);
+                return;
+            }
+    }
+    template <typename T>
+    static const T *find(const std::map<std::string, T> &values, const std::string &run)
     {
         for (const auto &[name, value] : values)
             if (name == run || name.rfind(run + "/", 0) == 0)
@@ -63,19 +84,24 @@ private:
     }
     std::map<std::string, double> m_times;
     std::map<std::string, double> m_ratios;
+    std::map<std::string, std::string> m_errors;
 };
 
 // One side of a comparison in its own run: each iteration times work() (which
-// returns whether it did its work) and then tidies untimed.
+// returns whether it did its work) and then tidies untimed. A work that fails
+// ends the run with error (the timer stays paused: a run with an error may not
+// resume it).
 template <typename Work, typename Tidy>
 void timeAlone(benchmark::State &state, Work &&work, Tidy &&tidy, const char *error)
 {
     for (auto _ : state) {
         const bool ok = work();
         state.PauseTiming();
-        if (!ok)
-            state.SkipWithError(error);
         tidy();
+        if (!ok) {
+            state.SkipWithError(error);
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -87,8 +113,10 @@ void timeAlone(benchmark::State &state, Work &&work, Tidy &&tidy, const char *er
 //   InTurn turns;
 //   for (auto _ : state)
 //       if (!turns.once([&] { return showOurs(f); }, [&] { emptyOurs(f); },
-//                       [&] { return showPlain(f); }, [&] { emptyPlain(f); }))
+//                       [&] { return showPlain(f); }, [&] { emptyPlain(f); })) {
 //           state.SkipWithError("the rows did not arrive");
+//           break;
+//       }
 //   g_ratio = turns.report(state, "ours", "plain");
 class InTurn
 {

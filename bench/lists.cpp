@@ -1,14 +1,15 @@
 // A paged list's load-more of 1,000 rows shown in its list view, against a
 // plain QML ListModel in a ListView getting the same 1,000 rows in one append.
 // Both lists are in one offscreen window, 375 x 667 each, with the same row
-// delegate (a text, the row height from a role). Timed on each side: the rows
-// added and the list view laid out again (the rows in sight made). Ours is the
-// whole load-more: the probe, the request answering at once with its page, the
-// page's arrival and the rows appended through LKListModel. Untimed: emptying
-// both lists between runs. The ratio (paged list / ListModel) is printed after
-// the runs, with its aim (<= 1.5): from the run that times the two sides in
-// turn within each iteration (a loaded machine then slows both alike), and
-// from the two separate runs.
+// delegate (a text, the row height from a role), and both hold a first page of
+// ten rows before (a list without rows has no footer to pull). Timed on each
+// side: the rows added and the list view laid out again (the rows in sight
+// made). Ours is the whole load-more: the probe, the request answering at once
+// with its page, the page's arrival and the rows appended through LKListModel.
+// Untimed: both lists back to their first page between runs. The ratio (paged
+// list / ListModel) is printed after the runs, with its aim (<= 1.5): from the
+// run that times the two sides in turn within each iteration (a loaded machine
+// then slows both alike), and from the two separate runs.
 #include "Verdict.h"
 
 #include "LKPagedList.h"
@@ -27,7 +28,8 @@
 #include <memory>
 
 namespace {
-constexpr int kRows = 1000;
+constexpr int kFirstRows = 10;  // the first page, there before the load-more
+constexpr int kRows = 1000;     // the load-more's page
 
 struct Row {
     QString text;
@@ -69,7 +71,9 @@ struct Fixture {
         window.resize(750, 667);
         window.show();
 
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < kFirstRows; ++i)
+            firstRows << std::make_shared<Row>(Row{rowText(i), rowHeight(i)});
+        for (int i = kFirstRows; i < kFirstRows + kRows; ++i)
             rows << std::make_shared<Row>(Row{rowText(i), rowHeight(i)});
         list = new LKPagedListOf<Row>({{"text", [](const Row &r) { return QVariant(r.text); }}},
                                       [](const Row &r) { return r.height; }, &owner);
@@ -88,7 +92,7 @@ struct Fixture {
 
         QStringList texts;
         QVariantList heights;
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < kFirstRows + kRows; ++i) {
             texts << rowText(i);
             heights << rowHeight(i);
         }
@@ -98,26 +102,32 @@ struct Fixture {
                                  "    x: 375; width: 375; height: 667\n"
                                  "    property var texts\n"
                                  "    property var heights\n"
+                                 "    property int firstRows\n"
+                                 "    property var first: []\n"
                                  "    property var rows: []\n"
                                  "    model: ListModel {}\n"
                                  "    delegate: ") +
                           kDelegate +
                           "\n"
                           "    function prepare() {\n"
+                          "        first = []\n"
                           "        rows = []\n"
                           "        for (let i = 0; i < texts.length; ++i)\n"
-                          "            rows.push({text: texts[i], rowHeight: heights[i]})\n"
+                          "            (i < firstRows ? first : rows).push({text: texts[i], rowHeight: heights[i]})\n"
                           "    }\n"
                           "    function appendRows() { model.append(rows) }\n"
-                          "    function clearRows() { model.clear() }\n"
+                          "    function clearRows() { model.clear(); model.append(first) }\n"
                           "}\n",
                       QUrl(QStringLiteral("qrc:/bench/Plain.qml")));
         plainView.reset(qobject_cast<QQuickItem *>(plain.createWithInitialProperties(
-            {{QStringLiteral("texts"), texts}, {QStringLiteral("heights"), heights}})));
+            {{QStringLiteral("texts"), texts}, {QStringLiteral("heights"), heights},
+             {QStringLiteral("firstRows"), kFirstRows}})));
         if (!plainView)
             qFatal("ListView: %s", qPrintable(plain.errorString()));
         plainView->setParentItem(window.contentItem());
         QMetaObject::invokeMethod(plainView.get(), "prepare");
+        QMetaObject::invokeMethod(plainView.get(), "clearRows");
+        list->rows()->setRows(firstRows);
         window.grabWindow();
     }
     void layout(QQuickItem *view) { QMetaObject::invokeMethod(view, "forceLayout"); }
@@ -125,12 +135,11 @@ struct Fixture {
     QObject owner;
     QQmlEngine engine;
     QQuickWindow window;
-    LKListModelOf<Row>::Rows rows;
+    LKListModelOf<Row>::Rows firstRows, rows;
     LKPagedListOf<Row> *list = nullptr;
     std::unique_ptr<QQuickItem> pagedView, plainView;
 };
 
-double g_ratio = -1;  // of BM_PagedListVsListModel
 
 Fixture &fixture()
 {
@@ -142,11 +151,11 @@ bool loadMore(Fixture &f)
 {
     f.list->footerRereshing();
     f.layout(f.pagedView.get());
-    return f.list->model()->count() == kRows && !f.list->isFooterRefreshing();
+    return f.list->model()->count() == kFirstRows + kRows && !f.list->isFooterRefreshing();
 }
 void emptyPaged(Fixture &f)
 {
-    f.list->rows()->setRows({});
+    f.list->rows()->setRows(f.firstRows);
     f.layout(f.pagedView.get());
     QCoreApplication::processEvents();
 }
@@ -154,7 +163,7 @@ bool append(Fixture &f)
 {
     QMetaObject::invokeMethod(f.plainView.get(), "appendRows");
     f.layout(f.plainView.get());
-    return f.plainView->property("count").toInt() == kRows;
+    return f.plainView->property("count").toInt() == kFirstRows + kRows;
 }
 void emptyPlain(Fixture &f)
 {
@@ -182,16 +191,16 @@ void BM_PagedListVsListModel(benchmark::State &state)
     InTurn turns;
     for (auto _ : state)
         if (!turns.once([&] { return loadMore(f); }, [&] { emptyPaged(f); },
-                        [&] { return append(f); }, [&] { emptyPlain(f); }))
+                        [&] { return append(f); }, [&] { emptyPlain(f); })) {
             state.SkipWithError("the rows did not arrive");
-    g_ratio = turns.report(state, "paged", "listmodel");
+            break;
+        }
+    turns.report(state, "paged", "listmodel");
 }
 
 BENCHMARK(BM_PagedList_LoadMore1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ListModel_Append1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_PagedListVsListModel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-// Keeps each run's real time per iteration, for the ratio.
 }
 
 int main(int argc, char **argv)
@@ -204,8 +213,7 @@ int main(int argc, char **argv)
     fixture();
     VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_ratio > 0)
-        VerdictReporter::print("paged list / ListModel (in turn)", g_ratio, 1.5);
+    reporter.ratio("BM_PagedListVsListModel", "paged list / ListModel (in turn)", 1.5);
     reporter.timeRatio("BM_PagedList_LoadMore1000", "BM_ListModel_Append1000", "paged list / ListModel (separate runs)",
                        1.5);
     benchmark::Shutdown();

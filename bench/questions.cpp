@@ -16,6 +16,7 @@
 #include "CommunityQuestionsScreens.h"
 #include "LKSqlParser.h"
 #include "LKWendaTableViewController.h"
+#include "ProcessMemory.h"
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
 
@@ -148,7 +149,6 @@ void reset(Fixture &f, std::unique_ptr<QQuickItem> &view, bool oursToo)
     QCoreApplication::processEvents();
 }
 
-double g_ratio = -1;
 
 void BM_QuestionList_FirstScreen(benchmark::State &state)
 {
@@ -174,9 +174,11 @@ void BM_QuestionListVsPlainListView(benchmark::State &state)
     InTurn turns;
     for (auto _ : state)
         if (!turns.once([&] { return showOurs(f, view); }, [&] { reset(f, view, true); },
-                        [&] { return showPlain(f, view); }, [&] { reset(f, view, false); }))
+                        [&] { return showPlain(f, view); }, [&] { reset(f, view, false); })) {
             state.SkipWithError("the rows are not shown");
-    g_ratio = turns.report(state, "questions", "plain");
+            break;
+        }
+    turns.report(state, "questions", "plain");
 }
 
 BENCHMARK(BM_QuestionList_FirstScreen)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
@@ -187,14 +189,15 @@ BENCHMARK(BM_QuestionListVsPlainListView)->Unit(benchmark::kMicrosecond)->MinTim
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the application does (its large pictures stay with the process).
+    ProcessMemory::keepLargeBlocks();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
     VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_ratio > 0)
-        VerdictReporter::print("question list / plain ListView (in turn)", g_ratio, 2.0);
+    reporter.ratio("BM_QuestionListVsPlainListView", "question list / plain ListView (in turn)", 2.0);
     reporter.timeRatio("BM_QuestionList_FirstScreen", "BM_PlainListView_FirstScreen",
                        "question list / plain ListView (separate runs)", 2.0);
     benchmark::Shutdown();

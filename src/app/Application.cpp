@@ -5,6 +5,7 @@
 #include "LKWebView.h"
 #include "Log.h"
 #include "Platform.h"
+#include "ProcessMemory.h"
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
 #include "ScreenImagePicker.h"
@@ -56,6 +57,7 @@ void chooseInterfaceFont()
 
 int UIApplicationMain(int argc, char **argv, ApplicationDriver *driver)
 {
+    ProcessMemory::keepLargeBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
         qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     // What the web views need before the application object; WebEngine itself

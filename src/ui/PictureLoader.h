@@ -79,6 +79,8 @@ public:
     void forget(const QUrl &url);
     // Whether any load is under way.
     bool isLoading() const { return !m_jobs.isEmpty(); }
+    // The bytes of the pictures kept in memory (at most memoryBytes).
+    qint64 memoryUsed() const { return m_memoryUsed; }
 
     QString diskFolder() const;
 

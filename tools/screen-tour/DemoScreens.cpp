@@ -14,8 +14,13 @@
 #include <QFile>
 #include <QJsonDocument>
 
+// The tour's QML types (the module is in a static library: nothing registers them by itself).
+void qml_register_types_Kwendalor_Tour();
+
 void registerDemonstrationScreens(const TourContext &context)
 {
+    static const bool typesRegistered = (qml_register_types_Kwendalor_Tour(), true);
+    Q_UNUSED(typesRegistered);
     Storyboard &board = Storyboard::main();
     board.registerScreen<OverlayMenuDemo>("Kwendalor/Tour");
     board.registerScreen<StatusBarMessageDemo>("Kwendalor/Tour");
