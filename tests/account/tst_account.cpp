@@ -156,7 +156,7 @@ private slots:
         login->setUserName("小明同学");
         login->setPassword("123456");
         login->loginButtonTouchupInside();
-        QVERIFY(h.server.waitForRequests(1));
+        QTRY_COMPARE(h.server.requestsFor("user_login").size(), 1);
         const QJsonObject body = h.server.requestsFor("user_login").first().json;
         QCOMPARE(body.value("username"), QJsonValue("小明同学"));
         QCOMPARE(body.value("password"), QJsonValue(md5("123456")));
@@ -222,7 +222,12 @@ private slots:
             screen = next;
             qobject_cast<LKResetUserNameViewController *>(next)->loginButtonTouchedUpinside();
         }
-        QVERIFY(h.server.waitForRequests(1));
+        const QString action = flow == "login"      ? QStringLiteral("user_login")
+                              : flow == "register" ? QStringLiteral("user_reg")
+                              : flow == "reset"    ? QStringLiteral("user_reset")
+                                                   : QStringLiteral("user_login_ex");
+        QCOMPARE(h.sent(action), 1);
+        QVERIFY(h.waitHandled(action));
         if (signedIn) {
             // Every flow ends with the login stack closed (the login screen goes back itself).
             QTRY_VERIFY(!h.tabs()->presentedViewController());
@@ -262,8 +267,9 @@ private slots:
             reg->setCellNum("13800000000");
             reg->setCode("4321");
             reg->loginButtonTouchUpInside();
-            QVERIFY(h.server.waitForRequests(1));
-            const QJsonObject body = h.server.requests().last().json;
+            QCOMPARE(h.sent("user_reg"), 1);
+            QTRY_COMPARE(h.server.requestsFor("user_reg").size(), 1);
+            const QJsonObject body = h.server.requestsFor("user_reg").last().json;
             QCOMPARE(body.value("action"), QJsonValue("user_reg"));
             QCOMPARE(body.value("username"), QJsonValue("新同学"));
             QCOMPARE(body.value("password"), QJsonValue(md5("abc123")));
@@ -276,8 +282,9 @@ private slots:
             reset->setCode("4321");
             reset->setPassword("新密码1");
             reset->chongzhi();
-            QVERIFY(h.server.waitForRequests(1));
-            const QJsonObject body = h.server.requests().last().json;
+            QCOMPARE(h.sent("user_reset"), 1);
+            QTRY_COMPARE(h.server.requestsFor("user_reset").size(), 1);
+            const QJsonObject body = h.server.requestsFor("user_reset").last().json;
             QCOMPARE(body.value("action"), QJsonValue("user_reset"));
             QCOMPARE(body.value("mobile"), QJsonValue("13800000000"));
             QCOMPARE(body.value("code"), QJsonValue("4321"));
@@ -310,7 +317,7 @@ private slots:
         QVERIFY(login);
         LogCapture log;
         login->thirPartyLogin(tag);
-        QVERIFY(h.server.waitForRequests(1));
+        QTRY_COMPARE(h.server.requestsFor("user_login_ex").size(), 1);
         QCOMPARE(kit->asked, QStringList{platform});
         const QJsonObject body = h.server.requestsFor("user_login_ex").first().json;
         QCOMPARE(body.value("username"), QJsonValue("小明"));
@@ -346,7 +353,7 @@ private slots:
         login->thirPartyLogin(7);  // no platform has this tag
         QCOMPARE(kit->asked, QStringList{"wxsession"});
         h.render();
-        QCOMPARE(h.server.requests().size(), 0);
+        QCOMPARE(h.sent("user_login_ex"), 0);
         QVERIFY(h.alertMessages().isEmpty());
         QCOMPARE(stackOf(h)->topViewController(), login);
     }
@@ -373,8 +380,9 @@ private slots:
         h.server.onAction("user_login_ex", [](const FixtureServer::Request &r) { return ScreenHarness::sampleReply(r); });
         name->setUserName("小明2013");
         name->loginButtonTouchedUpinside();
-        QVERIFY(h.server.waitForRequests(2));
-        const QJsonObject body = h.server.requests().last().json;
+        QCOMPARE(h.sent("user_login_ex"), 2);
+        QTRY_COMPARE(h.server.requestsFor("user_login_ex").size(), 2);
+        const QJsonObject body = h.server.requestsFor("user_login_ex").last().json;
         QCOMPARE(body.value("username"), QJsonValue("小明2013"));
         QCOMPARE(body.value("password"), QJsonValue(md5(kUsid)));
         QCOMPARE(body.value("face"), QJsonValue("http://127.0.0.1:9/face.png"));
@@ -440,10 +448,10 @@ private slots:
         tap();
         QVERIFY(!button->isEnabled());
         tap();  // a second tap while it waits sends nothing
-        QVERIFY(h.server.waitForRequests(1));
+        QCOMPARE(h.sent("send_code"), 1);
         QTRY_VERIFY(button->isCounting());
-        QCOMPARE(h.server.requests().size(), 1);
-        const QJsonObject body = h.server.requests().first().json;
+        QCOMPARE(h.server.requestsFor("send_code").size(), 1);
+        const QJsonObject body = h.server.requestsFor("send_code").first().json;
         QCOMPARE(body.value("action"), QJsonValue("send_code"));
         QCOMPARE(body.value("mobile"), QJsonValue(""));
         QCOMPARE(body.value("type"), QJsonValue(type));

@@ -261,7 +261,6 @@ private slots:
             composer->rightFabuItemClicked();
             sent = QStringLiteral("2");
         }
-        QVERIFY(h.server.waitForRequests(1));
         QTRY_COMPARE(h.server.requestsFor("pic_post").size(), 1);
         QCOMPARE(JsonValue::textForm(h.server.requestsFor("pic_post").first().json.value("parent")), sent);
     }

@@ -275,8 +275,8 @@ private slots:
             const QString id = friends.value(n);
             if (step.startsWith("delete")) {
                 screen->deleteRow(int(column(screen->friends(), "userid").indexOf(id)));
-                QVERIFY(h.server.waitForRequests(int(h.server.requests().size()) + 1));
                 ++asked;
+                QTRY_COMPARE(int(h.server.requestsFor("my_friend_delete").size()), asked);
             } else if (step.startsWith("answer")) {
                 const int held = h.server.heldCount();
                 bool once = false;  // one reply (of the same friend's) at a time
