@@ -8,6 +8,8 @@
 // network give the same picture; the size read is the picture's own, whatever
 // the bytes say of themselves.
 //
+// Remote bytes are read as JPEG, PNG or GIF only; a local file in any format.
+//
 // Input: the first byte chooses the size the fitted picture is asked for (its
 // value % 8 from a table); the rest is the picture's bytes as the server sends them.
 #include "FuzzSupport.h"
@@ -256,9 +258,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!f.open(QIODevice::WriteOnly) || f.write(input) != input.size())
             Fuzz::fail("writing the local file");
     }
-    FUZZ_CHECK(PictureLoader::readFile(local) == picture, QStringLiteral("the file read otherwise"));
+    // A local file is read in any format: the same picture as from the network
+    // when the network gives one.
+    const QImage fromFile = PictureLoader::readFile(local);
     const QUrl localUrl = QUrl::fromLocalFile(local);
-    FUZZ_CHECK(loader->pictureNow(localUrl) == picture, QStringLiteral("the file's picture now"));
+    const QImage now = loader->pictureNow(localUrl);
+    if (!picture.isNull()) {
+        FUZZ_CHECK(fromFile == picture, QStringLiteral("the file read otherwise"));
+        FUZZ_CHECK(now == picture, QStringLiteral("the file's picture now"));
+    }
+    if (!fromFile.isNull())
+        FUZZ_CHECK(PictureLoader::fullSize(fromFile) == fromFile.size(), QStringLiteral("a file's picture reads as another size"));
     loader->forget(localUrl);
 
     // The sizes the question detail's rows are measured with.

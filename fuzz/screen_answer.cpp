@@ -198,8 +198,9 @@ void userPage(bool signedIn, bool own)
             FUZZ_CHECK(screen->setUpButtonImageName()
                            == (screen->isFriend() ? LKFourthTableViewController::kChatImage : LKFourthTableViewController::kAddImage),
                        screen->setUpButtonImageName());
-        FUZZ_CHECK(screen->levelImageName().startsWith(u'v') && screen->levelImageName().endsWith(QLatin1String(".png")),
-                   screen->levelImageName());
+        // An answer without a user leaves the badge without a picture.
+        const QString badge = screen->levelImageName();
+        FUZZ_CHECK(badge.isEmpty() || (badge.startsWith(u'v') && badge.endsWith(QLatin1String(".png"))), badge);
     }
     // The timeline: newest first, entries without a time last.
     const auto &entries = screen->entries();

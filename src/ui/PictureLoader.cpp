@@ -60,11 +60,24 @@ QSize fitted(const QSize &shown, const QSize &within)
 // The text key under which a fitted picture keeps its full size.
 const QString kFullSizeKey = QStringLiteral("kwendalor.fullSize");
 
+// The formats a remote picture is read in: what the server serves (JPEG, PNG)
+// and GIF. Other readers are not given bytes from the network (Qt 6.4's BMP
+// reader hands over uninitialised memory as the picture of a BMP whose pixels
+// lie past its end; SVG is a whole renderer).
+bool isRemoteFormat(const QByteArray &format)
+{
+    return format == "jpeg" || format == "png" || format == "gif";
+}
+
 // One picture from device, turned as its orientation says, fitted within; a
-// picture scaled down keeps the size it has as stored (turned) in its texts.
-QImage decode(QIODevice *device, const QSize &within)
+// picture scaled down keeps the size it has as stored (turned) in its texts,
+// any other has no such text, whatever its file's own texts (comments, text
+// chunks) hold. remote: bytes from the network or its disk cache.
+QImage decode(QIODevice *device, const QSize &within, bool remote)
 {
     QImageReader reader(device);
+    if (remote && !isRemoteFormat(reader.format()))
+        return {};
     reader.setAutoTransform(true);
     QSize full;
     if (!within.isNull()) {
@@ -81,8 +94,8 @@ QImage decode(QIODevice *device, const QSize &within)
         }
     }
     QImage image = reader.read();
-    if (!image.isNull() && full.isValid())
-        image.setText(kFullSizeKey, QStringLiteral("%1x%2").arg(full.width()).arg(full.height()));
+    if (!image.isNull())
+        image.setText(kFullSizeKey, full.isValid() ? QStringLiteral("%1x%2").arg(full.width()).arg(full.height()) : QString());
     return image;
 }
 }
@@ -228,7 +241,7 @@ QImage PictureLoader::pictureNow(const QUrl &url)
     QFile file(localPath(url));
     if (isRemote(url) || !file.open(QIODevice::ReadOnly))
         return {};
-    const QImage image = decode(&file, {});
+    const QImage image = decode(&file, {}, false);
     keep(address, QSize(0, 0), image);
     return image;
 }
@@ -250,7 +263,7 @@ QImage PictureLoader::readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return decode(&file, {});
+    return decode(&file, {}, false);
 }
 
 void PictureLoader::forget(const QUrl &url)
@@ -326,7 +339,7 @@ void PictureLoader::startQueued()
             Decoded pictures;
             for (const QSize &size : sizes) {
                 QFile file(path);
-                const QImage image = file.open(QIODevice::ReadOnly) ? decode(&file, size) : QImage();
+                const QImage image = file.open(QIODevice::ReadOnly) ? decode(&file, size, remote) : QImage();
                 if (image.isNull()) {
                     pictures.clear();
                     break;
@@ -372,7 +385,7 @@ void PictureLoader::fetch(const QString &address)
                 QBuffer buffer;
                 buffer.setData(bytes);
                 buffer.open(QIODevice::ReadOnly);
-                const QImage image = decode(&buffer, size);
+                const QImage image = decode(&buffer, size, true);
                 if (image.isNull()) {
                     pictures.clear();
                     break;
