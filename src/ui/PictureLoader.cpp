@@ -73,6 +73,11 @@ bool isRemoteFormat(const QByteArray &format)
 // picture scaled down keeps the size it has as stored (turned) in its texts,
 // any other has no such text, whatever its file's own texts (comments, text
 // chunks) hold. remote: bytes from the network or its disk cache.
+//
+// A reader that decodes at a smaller size itself (JPEG) is told the size from
+// the header; any other reads the whole picture, which is then scaled: the
+// size a reader tells beforehand need not be the one it reads (a GIF tells its
+// first frame's, and reads its whole screen).
 QImage decode(QIODevice *device, const QSize &within, bool remote)
 {
     QImageReader reader(device);
@@ -80,7 +85,7 @@ QImage decode(QIODevice *device, const QSize &within, bool remote)
         return {};
     reader.setAutoTransform(true);
     QSize full;
-    if (!within.isNull()) {
+    if (!within.isNull() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         const QSize stored = reader.size();
         if (stored.isValid()) {
             // The reader scales the stored picture before turning it.
@@ -94,6 +99,14 @@ QImage decode(QIODevice *device, const QSize &within, bool remote)
         }
     }
     QImage image = reader.read();
+    if (!image.isNull() && !within.isNull()) {
+        const QSize shown = image.size();
+        const QSize target = fitted(shown, within);
+        if (target != shown) {
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            full = shown;
+        }
+    }
     if (!image.isNull())
         image.setText(kFullSizeKey, full.isValid() ? QStringLiteral("%1x%2").arg(full.width()).arg(full.height()) : QString());
     return image;

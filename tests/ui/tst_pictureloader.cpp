@@ -225,6 +225,38 @@ private slots:
         QCOMPARE(PictureLoader::fullSize(*again), QSize(200, 100));
     }
 
+    // A picture asked for within a size fits it, whatever size its reader told
+    // before reading: Qt's GIF reader tells a wide screen's GIF (here 20000 x 2,
+    // one pixel drawn) by its first frame (1 x 2) and reads the whole screen.
+    void fittedWhateverTheReaderToldBeforehand_data()
+    {
+        QTest::addColumn<QSize>("within");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("within 50 x 50") << QSize(50, 50) << QSize(50, 1);
+        QTest::newRow("width 400") << QSize(400, 0) << QSize(400, 1);
+        QTest::newRow("height 1") << QSize(0, 1) << QSize(10000, 1);
+        QTest::newRow("larger: as it is") << QSize(30000, 30000) << QSize(20000, 2);
+        QTest::newRow("none") << QSize() << QSize(20000, 2);
+    }
+    void fittedWhateverTheReaderToldBeforehand()
+    {
+        QFETCH(QSize, within);
+        QFETCH(QSize, size);
+        QByteArray gif = kGifPixel;
+        gif.replace(6, 4, QByteArray::fromHex("204e0200"));  // the screen: 20000 x 2
+        serve("/screen.gif", gif, "image/gif");
+        PictureLoader loader(folder);
+        const auto picture = loaded(loader, server->url("/screen.gif"), within);
+        QVERIFY(picture && !picture->isNull());
+        QCOMPARE(picture->size(), size);
+        QCOMPARE(PictureLoader::fullSize(*picture), QSize(20000, 2));
+        PictureLoader fromDisk(folder);
+        const auto again = loaded(fromDisk, server->url("/screen.gif"), within);
+        QVERIFY(again && !again->isNull());
+        QCOMPARE(again->size(), size);
+        QCOMPARE(PictureLoader::fullSize(*again), QSize(20000, 2));
+    }
+
     // A failure hands over a null picture and keeps nothing: the next load asks again.
     void failuresKeepNothing_data()
     {
