@@ -8,7 +8,7 @@
 // network give the same picture; the size read is the picture's own, whatever
 // the bytes say of themselves.
 //
-// Remote bytes are read as JPEG, PNG or GIF only; a local file in any format.
+// Remote bytes are read as JPEG or PNG only.
 //
 // Input: the first byte chooses the size the fitted picture is asked for (its
 // value % 8 from a table); the rest is the picture's bytes as the server sends them.
@@ -251,25 +251,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(fileBytes(brokenFile) == input, QStringLiteral("a picture in the cache replaced"));
     }
 
-    // A local file (what the pickers hand over, and pictures by file address).
-    const QString local = Fuzz::workFolder() + QStringLiteral("/picture");
-    {
-        QFile f(local);
-        if (!f.open(QIODevice::WriteOnly) || f.write(input) != input.size())
-            Fuzz::fail("writing the local file");
-    }
-    // A local file is read in any format: the same picture as from the network
-    // when the network gives one.
-    const QImage fromFile = PictureLoader::readFile(local);
-    const QUrl localUrl = QUrl::fromLocalFile(local);
-    const QImage now = loader->pictureNow(localUrl);
+    // The same bytes as a local file (what the pickers hand over, and pictures
+    // by file address): the network's picture. (A local file is read in any
+    // format; other formats' files are the pupil's own, not fuzzed here.)
     if (!picture.isNull()) {
-        FUZZ_CHECK(fromFile == picture, QStringLiteral("the file read otherwise"));
-        FUZZ_CHECK(now == picture, QStringLiteral("the file's picture now"));
+        const QString local = Fuzz::workFolder() + QStringLiteral("/picture");
+        {
+            QFile f(local);
+            if (!f.open(QIODevice::WriteOnly) || f.write(input) != input.size())
+                Fuzz::fail("writing the local file");
+        }
+        FUZZ_CHECK(PictureLoader::readFile(local) == picture, QStringLiteral("the file read otherwise"));
+        const QUrl localUrl = QUrl::fromLocalFile(local);
+        FUZZ_CHECK(loader->pictureNow(localUrl) == picture, QStringLiteral("the file's picture now"));
+        checkFitted(loadNow(localUrl, within), picture, within);
+        loader->forget(localUrl);
+        QFile::remove(local);
     }
-    if (!fromFile.isNull())
-        FUZZ_CHECK(PictureLoader::fullSize(fromFile) == fromFile.size(), QStringLiteral("a file's picture reads as another size"));
-    loader->forget(localUrl);
 
     // The sizes the question detail's rows are measured with.
     PictureSizes sizes;
@@ -304,7 +302,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         loader->forget(url);
     QFile::remove(file);
     QFile::remove(brokenFile);
-    QFile::remove(local);
     Fuzz::settle();
     return 0;
 }

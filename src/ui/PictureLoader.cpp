@@ -60,13 +60,14 @@ QSize fitted(const QSize &shown, const QSize &within)
 // The text key under which a fitted picture keeps its full size.
 const QString kFullSizeKey = QStringLiteral("kwendalor.fullSize");
 
-// The formats a remote picture is read in: what the server serves (JPEG, PNG)
-// and GIF. Other readers are not given bytes from the network (Qt 6.4's BMP
-// reader hands over uninitialised memory as the picture of a BMP whose pixels
-// lie past its end; SVG is a whole renderer).
+// The formats a remote picture is read in: what the server serves (uploads are
+// JPEG, avatars PNG). Other readers are not given bytes from the network: Qt
+// 6.4's BMP reader hands over uninitialised memory as the picture of a BMP
+// whose pixels lie past its end, its GIF reader takes seconds and a hundred
+// megabytes for a 41-byte GIF whose screen is 64513 x 514, SVG is a whole renderer.
 bool isRemoteFormat(const QByteArray &format)
 {
-    return format == "jpeg" || format == "png" || format == "gif";
+    return format == "jpeg" || format == "png";
 }
 
 // One picture from device, turned as its orientation says, fitted within; a

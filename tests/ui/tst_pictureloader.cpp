@@ -228,6 +228,7 @@ private slots:
     // A picture asked for within a size fits it, whatever size its reader told
     // before reading: Qt's GIF reader tells a wide screen's GIF (here 20000 x 2,
     // one pixel drawn) by its first frame (1 x 2) and reads the whole screen.
+    // (A GIF is read from a local file; remote bytes are JPEG or PNG.)
     void fittedWhateverTheReaderToldBeforehand_data()
     {
         QTest::addColumn<QSize>("within");
@@ -244,17 +245,16 @@ private slots:
         QFETCH(QSize, size);
         QByteArray gif = kGifPixel;
         gif.replace(6, 4, QByteArray::fromHex("204e0200"));  // the screen: 20000 x 2
-        serve("/screen.gif", gif, "image/gif");
+        const QString path = dir->filePath("screen.gif");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(gif), gif.size());
+        file.close();
         PictureLoader loader(folder);
-        const auto picture = loaded(loader, server->url("/screen.gif"), within);
+        const auto picture = loaded(loader, QUrl::fromLocalFile(path), within);
         QVERIFY(picture && !picture->isNull());
         QCOMPARE(picture->size(), size);
         QCOMPARE(PictureLoader::fullSize(*picture), QSize(20000, 2));
-        PictureLoader fromDisk(folder);
-        const auto again = loaded(fromDisk, server->url("/screen.gif"), within);
-        QVERIFY(again && !again->isNull());
-        QCOMPARE(again->size(), size);
-        QCOMPARE(PictureLoader::fullSize(*again), QSize(20000, 2));
     }
 
     // A failure hands over a null picture and keeps nothing: the next load asks again.
@@ -303,19 +303,19 @@ private slots:
             QCOMPARE(requestsFor("/bad.png"), asked + 1);
     }
 
-    // Remote bytes are read as JPEG, PNG or GIF only, from the network and
-    // from the disk cache alike; a local file is read in any format. (Qt's
-    // BMP reader hands over uninitialised memory as the picture of a BMP whose
-    // pixels lie past its end: a server's or a broken cache file's bytes must
-    // not reach it.)
-    void remoteBytesAreReadAsJpegPngOrGifOnly_data()
+    // Remote bytes are read as JPEG or PNG only, from the network and from the
+    // disk cache alike; a local file is read in any format. (Qt's BMP reader
+    // hands over uninitialised memory as the picture of a BMP whose pixels lie
+    // past its end, its GIF reader spends seconds on a tiny GIF with a huge
+    // screen: a server's or a broken cache file's bytes must not reach them.)
+    void remoteBytesAreReadAsJpegOrPngOnly_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("remote");  // shown from the network and the cache
         QTest::addColumn<bool>("local");   // shown from a file
         QTest::newRow("jpeg") << encoded(halves(8, 4), "jpeg") << true << true;
         QTest::newRow("png") << encoded(halves(8, 4), "png") << true << true;
-        QTest::newRow("gif") << kGifPixel << true << true;
+        QTest::newRow("gif") << kGifPixel << false << true;
         QTest::newRow("bmp") << encoded(halves(8, 4), "bmp") << false << true;
         QTest::newRow("ico") << encoded(halves(16, 16), "ico") << false << true;
         QTest::newRow("svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\"/>") << false
@@ -326,7 +326,7 @@ private slots:
         pastEnd.append(176 - pastEnd.size(), '\xff');
         QTest::newRow("bmp, its pixels past its end") << pastEnd << false << false;
     }
-    void remoteBytesAreReadAsJpegPngOrGifOnly()
+    void remoteBytesAreReadAsJpegOrPngOnly()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, remote);
