@@ -54,7 +54,7 @@ QString Fuzz::workFolder()
     return work->path();
 }
 
-void Fuzz::settle()
+void Fuzz::settle(qint64 step)
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -62,7 +62,7 @@ void Fuzz::settle()
     TestEnvironment &env = *platform;
     // Timers (fading alerts, delays) run out, so nothing piles up from input to input.
     for (int i = 0; i < 4 && env.clock->pendingCount() > 0; ++i)
-        env.clock->advance(24 * 3600 * 1000);
+        env.clock->advance(step);
     env.alerts->shown.clear();
     env.alerts->dismissed.clear();
     env.share->titles.clear();
@@ -102,4 +102,24 @@ void Fuzz::splitFirstLine(const QByteArray &input, QByteArray *line, QByteArray 
     }
     *line = input.left(nl);
     *rest = input.mid(nl + 1);
+}
+
+HttpResponse Fuzz::answerOf(const QByteArray &input)
+{
+    QByteArray line, body;
+    splitFirstLine(input, &line, &body);
+    HttpResponse response;
+    response.transportOk = true;
+    response.status = 200;
+    response.contentType = "application/json";
+    if (!line.isEmpty()) {
+        const qsizetype blank = line.indexOf(' ');
+        bool ok = false;
+        const int status = line.left(blank < 0 ? line.size() : blank).toInt(&ok);
+        if (ok)
+            response.status = status;
+        response.contentType = blank < 0 ? QByteArray() : line.mid(blank + 1);
+    }
+    response.body = body;
+    return response;
 }

@@ -9,6 +9,7 @@
 #include "DownloadPackage.h"
 #include "LKSqlParserPages.h"
 #include "LKUtileClass.h"
+#include "PictureFiles.h"
 #include "Platform.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringConverter>
@@ -290,6 +292,149 @@ void pushStreams(const QString &source)
     put("push_stream", "unfinished", "\n{\"id\":1,\"item\":{\"text\":\"");
 }
 
+// A screen of fuzz_screen_answer (its first byte) and the answer it gets.
+void screenAnswer(const QString &name, quint8 screen, const QByteArray &answer)
+{
+    put("screen_answer", name, QByteArray(1, char(screen)) + "200 application/json\n" + answer);
+}
+
+QByteArray compact(const QJsonObject &o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject page(const QJsonArray &list)
+{
+    return {{"state", 1}, {"result", ""}, {"list", list}};
+}
+
+void screenAnswers(const QString &source)
+{
+    const QDir answers(source + QStringLiteral("/sample/answers"));
+    const auto sample = [&](const char *file) { return fileBytes(answers.filePath(QLatin1String(file))); };
+    // The first byte: the screen (value % 8), 0x08 signed in, 0x10 one's own page / another friend's chat.
+    screenAnswer("messages-0", 0x08, sample("my_message.0.json"));
+    screenAnswer("messages-10", 0x08, sample("my_message.10.json"));
+    QJsonArray kinds;
+    const QJsonValue actions[] = {1, "2", "3", 4, "5", "6", "7", "8", "9", "10", 0, "abc", QJsonValue(), 2.5};
+    int id = 900;
+    for (const QJsonValue &action : actions) {
+        kinds.append(QJsonObject{{"id", id % 2 ? QJsonValue(id) : QJsonValue(QString::number(id))}, {"action", action},
+                                 {"parent", "321"}, {"time", 1700000000 + id},
+                                 {"author", QJsonObject{{"id", 1002}, {"name", "雨后彩虹"}, {"face", "http://127.0.0.1:9/f.png"}}},
+                                 {"item", QJsonObject{{"text", "每一种消息"}}}});
+        ++id;
+    }
+    kinds.append(QJsonObject{{"action", "1"}, {"parent", 5}});  // no id, no author, no item
+    screenAnswer("messages-every-kind", 0x08, compact(page(kinds)));
+
+    screenAnswer("user-page-other", 0x09, sample("app_user_info.1003.json"));
+    screenAnswer("user-page-friend", 0x09, sample("app_user_info.1005.json"));
+    screenAnswer("user-page-own", 0x19, sample("app_user_info.1001.json"));
+    screenAnswer("user-page-signed-out", 0x01, sample("app_user_info.json"));
+    // Levels as text, as numbers, odd and out of range; timestamps as text, numbers and none.
+    const QJsonValue levels[] = {"7", 10, 0, -3, "x", 11.5, 1e12};
+    int n = 0;
+    for (const QJsonValue &level : levels)
+        screenAnswer(QStringLiteral("user-page-level-%1").arg(++n), 0x09,
+                     compact({{"state", 1},
+                              {"user", QJsonObject{{"id", "1003"}, {"username", "快乐学习"}, {"level", level}, {"friend", n % 2 ? "1" : 0},
+                                                   {"adopt_count", 3}, {"good_count", "x"}}},
+                              {"pic_list", QJsonArray{QJsonObject{{"id", 1}, {"timestamp", "1700000300"}, {"text", "图"},
+                                                                  {"image", QJsonArray{QJsonObject{{"min", "a"}, {"max", "b"}}}}},
+                                                      QJsonObject{{"id", 2}, {"timestamp", "later"}}}},
+                              {"ask_list", QJsonArray{QJsonObject{{"id", 3}, {"timestamp", 1700000400}, {"image_min", ""}},
+                                                      QJsonObject{{"id", 4}, {"timestamp", 1700000100.5}}, 7}}}));
+
+    screenAnswer("composition-search", 0x02, sample("article_search_init.json"));
+    QJsonArray keywords;
+    const QString names[] = {"春", QString(300, u'长'), "", "我的妈妈和爸爸", QString(40, u'w')};
+    for (int k = 0; k < 30; ++k)
+        keywords.append(QJsonObject{{"id", k}, {"name", names[k % 5]}});
+    screenAnswer("composition-search-long-keywords", 0x02,
+                 compact({{"state", 1}, {"keywords", keywords}, {"topics", QJsonArray{QJsonObject{{"id", 1}, {"name", "话题"}}}},
+                          {"types", QJsonArray{QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}, QJsonObject{{"id", 3}},
+                                               QJsonObject{{"id", 4}}, QJsonObject{{"id", 5}}, QJsonObject{{"id", 6}}}}}));
+
+    screenAnswer("catalogue-1", 0x03, sample("book_album.1.json"));
+    screenAnswer("catalogue-2", 0x03, sample("book_album.2.json"));
+    QJsonArray albums;
+    for (int a = 0; a < 12; ++a)
+        albums.append(QJsonObject{{"id", QString::number(40 + a)}, {"name", QStringLiteral("课本 %1").arg(a)},
+                                  {"grade_id", a % 3 ? QJsonValue(a % 4) : QJsonValue(QString::number(a % 4))},
+                                  {"subjects_id", QString::number(a % 2 + 1)}, {"press_id", a % 5 ? QJsonValue(a % 5) : QJsonValue()},
+                                  {"learn", a * 37 % 11}, {"count", QString::number(a)}, {"time", 1700000000 - a}});
+    screenAnswer("catalogue-mixed-ids", 0x03, compact(page(albums)));
+
+    screenAnswer("parts-21", 0x04, sample("book_part.21.json"));
+    screenAnswer("parts-22", 0x04, sample("book_part.22.json"));
+    screenAnswer("parts-odd-sizes", 0x04,
+                 compact(page({QJsonObject{{"id", "9"}, {"name", "第一课"}, {"size", "12.5MB"}, {"url", "http://127.0.0.1:9/a.dd"}},
+                               QJsonObject{{"id", 3}, {"size", 1024}, {"url", ""}},
+                               QJsonObject{{"id", "1"}, {"size", "KB"}, {"url", "http://127.0.0.1:9/a.dd"}},
+                               QJsonObject{{"name", "无编号"}, {"size", "-1.2.3GB"}}})));
+
+    screenAnswer("courses", 0x05, sample("app_init_learn.json"));
+    screenAnswer("courses-app-init", 0x05, sample("app_init.json"));
+    screenAnswer("lesson-albums", 0x05, sample("video_album.json"));
+
+    screenAnswer("chat-0", 0x0e, sample("my_chat_list.0.json"));
+    screenAnswer("chat-803", 0x0e, sample("my_chat_list.803.json"));
+    screenAnswer("chat-doubles-and-pictures", 0x0e,
+                 compact(page({QJsonObject{{"id", 5}, {"text", "一"}, {"time", 1700000000}, {"author", QJsonObject{{"id", 1001}}}},
+                               QJsonObject{{"id", "5"}, {"text", "一又来了"}, {"time", 1700000001}},
+                               QJsonObject{{"id", 6}, {"text", ""}, {"image", QJsonObject{{"max", "http://127.0.0.1:9/p.jpg"}}},
+                                           {"time", "1700000900"}, {"author", QJsonObject{{"id", "1002"}}}},
+                               QJsonObject{{"text", "没有编号"}},
+                               QJsonObject{{"id", 7}, {"image", "x"}, {"time", -1e16}}})));
+
+    // Pushed messages (the push link's bytes) on the chat holding the sample page.
+    const auto pushLine = [&](int kind) {
+        return QJsonDocument::fromJson(fileBytes(source + QStringLiteral("/sample/push/%1.json").arg(kind)))
+                   .toJson(QJsonDocument::Compact)
+            + "\r\n";
+    };
+    put("screen_answer", "pushed-chat-item", QByteArray(1, 0x0f) + pushLine(5));
+    put("screen_answer", "pushed-chat-item-other-friend", QByteArray(1, 0x1f) + pushLine(5));
+    put("screen_answer", "pushed-every-kind", QByteArray(1, 0x0f) + pushLine(1) + pushLine(5) + pushLine(9));
+    put("screen_answer", "pushed-chat-item-shown-already",
+        QByteArray(1, 0x0f) + compact({{"id", 1}, {"action", "5"}, {"parent", 1002},
+                                       {"item", QJsonObject{{"id", 807}, {"text", "again"}, {"time", 1733900000}}}}) + "\r\n");
+    put("screen_answer", "pushed-chat-picture",
+        QByteArray(1, 0x0f) + compact({{"id", 1}, {"action", 5}, {"parent", "1002"},
+                                       {"item", QJsonObject{{"id", 990}, {"image", QJsonObject{{"max", "http://127.0.0.1:9/p.jpg"}}},
+                                                            {"author", QJsonObject{{"id", 1002}}}}}}) + "\r\n");
+}
+
+// Picture bytes: the first byte chooses the fitted size.
+void pictureBytes(const QString &source)
+{
+    const QDir pictures(source + QStringLiteral("/sample/static"));
+    quint8 size = 0;
+    for (const QString &name : pictures.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files, QDir::Name))
+        put("picture_bytes", name, QByteArray(1, char(size++)) + fileBytes(pictures.filePath(name)));
+    // The test pictures: every orientation of a JPEG, a PNG, a GIF, a picture wider than any bubble.
+    const QByteArray jpeg = PictureFiles::encoded(PictureFiles::halves(40, 20), "jpeg");
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        put("picture_bytes", QStringLiteral("orientation-%1.jpg").arg(orientation),
+            QByteArray(1, char(orientation)) + PictureFiles::withOrientation(jpeg, orientation));
+    put("picture_bytes", "halves.png", QByteArray(1, 3) + PictureFiles::encoded(PictureFiles::halves(30, 10), "png"));
+    put("picture_bytes", "halves.bmp", QByteArray(1, 0) + PictureFiles::encoded(PictureFiles::halves(8, 8), "bmp"));
+    put("picture_bytes", "halves.ico", QByteArray(1, 6) + PictureFiles::encoded(PictureFiles::halves(16, 16), "ico"));
+    // One transparent pixel (Qt reads GIF, it does not write it).
+    put("picture_bytes", "pixel.gif",
+        QByteArray(1, 7) + QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00!\xf9\x04\x01\x00\x00"
+                                      "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02" "D\x01\x00;", 43));
+    put("picture_bytes", "narrow.png", QByteArray(1, 1) + PictureFiles::encoded(PictureFiles::halves(1000, 2), "png"));
+    put("picture_bytes", "one-pixel.png", QByteArray(1, 4) + PictureFiles::encoded(PictureFiles::halves(1, 1), "png"));
+    put("picture_bytes", "picture.svg",
+        QByteArray(1, 2) + "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+                           "<rect width=\"100\" height=\"100\" fill=\"red\"/></svg>");
+    put("picture_bytes", "no-picture", QByteArray(1, 0) + "<html>not here</html>");
+    put("picture_bytes", "empty", QByteArray(1, 5));
+    put("picture_bytes", "cut-jpeg", QByteArray(1, 3) + jpeg.left(jpeg.size() / 2));
+}
+
 void texts()
 {
     put("texts", "colour", doubleBytes(1699996400) + "FF336699");
@@ -354,6 +499,8 @@ int main(int argc, char **argv)
     userDefaults(source, work.path());
     storeVersions();
     texts();
+    screenAnswers(source);
+    pictureBytes(source);
     std::printf("%d seeds written to %s\n", written, qPrintable(output));
     return 0;
 }

@@ -29,13 +29,7 @@
 #include <QJsonObject>
 
 namespace {
-class AnswerTransport : public HttpTransport
-{
-public:
-    HttpResponse response;
-    void post(const QUrl &, const QByteArray &, const QByteArray &, Completion done) override { done(response); }
-};
-std::shared_ptr<AnswerTransport> transport;
+std::shared_ptr<Fuzz::AnswerTransport> transport;
 
 // Every object in a value, breadth first, at most limit of them.
 void collectObjects(const QJsonValue &root, QList<QJsonObject> *out, int limit)
@@ -309,28 +303,15 @@ void someActions(uint choice)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::init(Fuzz::App::Core);
-    transport = std::make_shared<AnswerTransport>();
+    transport = std::make_shared<Fuzz::AnswerTransport>();
     Platform::setHttp(transport);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArray line, body;
-    Fuzz::splitFirstLine(Fuzz::bytes(data, size), &line, &body);
-    HttpResponse response;
-    response.transportOk = true;
-    response.status = 200;
-    response.contentType = "application/json";
-    if (!line.isEmpty()) {
-        const qsizetype blank = line.indexOf(' ');
-        bool ok = false;
-        const int status = line.left(blank < 0 ? line.size() : blank).toInt(&ok);
-        if (ok)
-            response.status = status;
-        response.contentType = blank < 0 ? QByteArray() : line.mid(blank + 1);
-    }
-    response.body = body;
+    const HttpResponse response = Fuzz::answerOf(Fuzz::bytes(data, size));
+    const QByteArray &body = response.body;
 
     QList<QJsonObject> answers;
     for (const LKKDLAPI::Manager kind : {LKKDLAPI::Manager::Json, LKKDLAPI::Manager::Text}) {

@@ -60,14 +60,33 @@ QSize fitted(const QSize &shown, const QSize &within)
 // The text key under which a fitted picture keeps its full size.
 const QString kFullSizeKey = QStringLiteral("kwendalor.fullSize");
 
+// The formats a remote picture is read in: what the server serves (uploads are
+// JPEG, avatars PNG). Other readers are not given bytes from the network: Qt
+// 6.4's BMP reader hands over uninitialised memory as the picture of a BMP
+// whose pixels lie past its end, its GIF reader takes seconds and a hundred
+// megabytes for a 41-byte GIF whose screen is 64513 x 514, SVG is a whole renderer.
+bool isRemoteFormat(const QByteArray &format)
+{
+    return format == "jpeg" || format == "png";
+}
+
 // One picture from device, turned as its orientation says, fitted within; a
-// picture scaled down keeps the size it has as stored (turned) in its texts.
-QImage decode(QIODevice *device, const QSize &within)
+// picture scaled down keeps the size it has as stored (turned) in its texts,
+// any other has no such text, whatever its file's own texts (comments, text
+// chunks) hold. remote: bytes from the network or its disk cache.
+//
+// A reader that decodes at a smaller size itself (JPEG) is told the size from
+// the header; any other reads the whole picture, which is then scaled: the
+// size a reader tells beforehand need not be the one it reads (a GIF tells its
+// first frame's, and reads its whole screen).
+QImage decode(QIODevice *device, const QSize &within, bool remote)
 {
     QImageReader reader(device);
+    if (remote && !isRemoteFormat(reader.format()))
+        return {};
     reader.setAutoTransform(true);
     QSize full;
-    if (!within.isNull()) {
+    if (!within.isNull() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         const QSize stored = reader.size();
         if (stored.isValid()) {
             // The reader scales the stored picture before turning it.
@@ -81,8 +100,16 @@ QImage decode(QIODevice *device, const QSize &within)
         }
     }
     QImage image = reader.read();
-    if (!image.isNull() && full.isValid())
-        image.setText(kFullSizeKey, QStringLiteral("%1x%2").arg(full.width()).arg(full.height()));
+    if (!image.isNull() && !within.isNull()) {
+        const QSize shown = image.size();
+        const QSize target = fitted(shown, within);
+        if (target != shown) {
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            full = shown;
+        }
+    }
+    if (!image.isNull())
+        image.setText(kFullSizeKey, full.isValid() ? QStringLiteral("%1x%2").arg(full.width()).arg(full.height()) : QString());
     return image;
 }
 }
@@ -228,7 +255,7 @@ QImage PictureLoader::pictureNow(const QUrl &url)
     QFile file(localPath(url));
     if (isRemote(url) || !file.open(QIODevice::ReadOnly))
         return {};
-    const QImage image = decode(&file, {});
+    const QImage image = decode(&file, {}, false);
     keep(address, QSize(0, 0), image);
     return image;
 }
@@ -250,7 +277,7 @@ QImage PictureLoader::readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return decode(&file, {});
+    return decode(&file, {}, false);
 }
 
 void PictureLoader::forget(const QUrl &url)
@@ -326,7 +353,7 @@ void PictureLoader::startQueued()
             Decoded pictures;
             for (const QSize &size : sizes) {
                 QFile file(path);
-                const QImage image = file.open(QIODevice::ReadOnly) ? decode(&file, size) : QImage();
+                const QImage image = file.open(QIODevice::ReadOnly) ? decode(&file, size, remote) : QImage();
                 if (image.isNull()) {
                     pictures.clear();
                     break;
@@ -372,7 +399,7 @@ void PictureLoader::fetch(const QString &address)
                 QBuffer buffer;
                 buffer.setData(bytes);
                 buffer.open(QIODevice::ReadOnly);
-                const QImage image = decode(&buffer, size);
+                const QImage image = decode(&buffer, size, true);
                 if (image.isNull()) {
                     pictures.clear();
                     break;

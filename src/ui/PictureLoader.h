@@ -19,9 +19,10 @@ class QNetworkAccessManager;
 // are kept in memory, bounded by bytes, the least recently used going first.
 // Decoding runs on pool threads, with the picture's orientation (EXIF) applied
 // and, when a size is asked for, scaled down to fit within it. Requests for the
-// same address while it loads share one fetch. A failure (no network, an HTTP
-// error, bytes that are no picture) hands over a null picture and is kept
-// nowhere, so the next request tries again.
+// same address while it loads share one fetch. Remote bytes are read as JPEG
+// or PNG only. A failure (no network, an HTTP error, bytes that are no picture
+// in those formats) hands over a null picture and is kept nowhere, so the next
+// request tries again.
 //
 // Used from the main thread (load() may be called from any thread). QML reaches
 // it through RemoteImage, whose image provider QmlUi registers on its engine.

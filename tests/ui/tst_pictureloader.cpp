@@ -45,6 +45,9 @@ std::optional<QImage> loaded(PictureLoader &loader, const QUrl &url, const QSize
 constexpr int Ready = 1;
 constexpr int Error = 3;
 
+// One transparent pixel (Qt reads GIF, it does not write it).
+const QByteArray kGifPixel = QByteArray::fromHex("47494638396101000100800000ff000000000021f90401000000002c00000000010001000002024401003b");
+
 int filesIn(const QString &folder)
 {
     return int(QDir(folder).entryList(QDir::Files).size());
@@ -222,6 +225,38 @@ private slots:
         QCOMPARE(PictureLoader::fullSize(*again), QSize(200, 100));
     }
 
+    // A picture asked for within a size fits it, whatever size its reader told
+    // before reading: Qt's GIF reader tells a wide screen's GIF (here 20000 x 2,
+    // one pixel drawn) by its first frame (1 x 2) and reads the whole screen.
+    // (A GIF is read from a local file; remote bytes are JPEG or PNG.)
+    void fittedWhateverTheReaderToldBeforehand_data()
+    {
+        QTest::addColumn<QSize>("within");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("within 50 x 50") << QSize(50, 50) << QSize(50, 1);
+        QTest::newRow("width 400") << QSize(400, 0) << QSize(400, 1);
+        QTest::newRow("height 1") << QSize(0, 1) << QSize(10000, 1);
+        QTest::newRow("larger: as it is") << QSize(30000, 30000) << QSize(20000, 2);
+        QTest::newRow("none") << QSize() << QSize(20000, 2);
+    }
+    void fittedWhateverTheReaderToldBeforehand()
+    {
+        QFETCH(QSize, within);
+        QFETCH(QSize, size);
+        QByteArray gif = kGifPixel;
+        gif.replace(6, 4, QByteArray::fromHex("204e0200"));  // the screen: 20000 x 2
+        const QString path = dir->filePath("screen.gif");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(gif), gif.size());
+        file.close();
+        PictureLoader loader(folder);
+        const auto picture = loaded(loader, QUrl::fromLocalFile(path), within);
+        QVERIFY(picture && !picture->isNull());
+        QCOMPARE(picture->size(), size);
+        QCOMPARE(PictureLoader::fullSize(*picture), QSize(20000, 2));
+    }
+
     // A failure hands over a null picture and keeps nothing: the next load asks again.
     void failuresKeepNothing_data()
     {
@@ -266,6 +301,108 @@ private slots:
         QVERIFY(second && second->isNull());
         if (url.scheme() == "http" && kind != "refused")
             QCOMPARE(requestsFor("/bad.png"), asked + 1);
+    }
+
+    // Remote bytes are read as JPEG or PNG only, from the network and from the
+    // disk cache alike; a local file is read in any format. (Qt's BMP reader
+    // hands over uninitialised memory as the picture of a BMP whose pixels lie
+    // past its end, its GIF reader spends seconds on a tiny GIF with a huge
+    // screen: a server's or a broken cache file's bytes must not reach them.)
+    void remoteBytesAreReadAsJpegOrPngOnly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("remote");  // shown from the network and the cache
+        QTest::addColumn<bool>("local");   // shown from a file
+        QTest::newRow("jpeg") << encoded(halves(8, 4), "jpeg") << true << true;
+        QTest::newRow("png") << encoded(halves(8, 4), "png") << true << true;
+        QTest::newRow("gif") << kGifPixel << false << true;
+        QTest::newRow("bmp") << encoded(halves(8, 4), "bmp") << false << true;
+        QTest::newRow("ico") << encoded(halves(16, 16), "ico") << false << true;
+        QTest::newRow("svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\"/>") << false
+                             << true;
+        // 8 x 8, 24 bits, its pixels said to start at 208 in a file of 176 bytes.
+        QByteArray pastEnd = QByteArray::fromHex("424df600000000000000d00000002800000008000000080000000100180000000000"
+                                                 "c0000000c40e0000c40e0000ffffffffffffffff");
+        pastEnd.append(176 - pastEnd.size(), '\xff');
+        QTest::newRow("bmp, its pixels past its end") << pastEnd << false << false;
+    }
+    void remoteBytesAreReadAsJpegOrPngOnly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, remote);
+        QFETCH(bool, local);
+        serve("/p", bytes, "application/octet-stream");
+        PictureLoader loader(folder);
+        const auto fetched = loaded(loader, server->url("/p"));
+        QVERIFY(fetched);
+        QCOMPARE(!fetched->isNull(), remote);
+        QCOMPARE(filesIn(folder), remote ? 1 : 0);
+
+        // The same bytes found in the disk cache (in place of a PNG fetched
+        // before), the server answering nothing any more.
+        serve("/q", encoded(halves(8, 4), "png"));
+        QVERIFY(loaded(loader, server->url("/q")));
+        const QString file = QDir(folder).entryInfoList(QDir::Files, QDir::Time).value(0).filePath();
+        QFile cached(file);
+        QVERIFY(cached.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(cached.write(bytes), bytes.size());
+        cached.close();
+        server->onPath("/q", FixtureServer::text("gone", "text/plain", 404));
+        PictureLoader fresh(folder);
+        const auto fromDisk = loaded(fresh, server->url("/q"));
+        QVERIFY(fromDisk);
+        QCOMPARE(!fromDisk->isNull(), remote);
+        QCOMPARE(QFile::exists(file), remote);
+
+        if (!local)
+            return;
+        const QString path = dir->filePath("local");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+        QVERIFY(!PictureLoader::readFile(path).isNull());
+        const auto fromFile = loaded(fresh, QUrl::fromLocalFile(path));
+        QVERIFY(fromFile && !fromFile->isNull());
+    }
+
+    // The full size a picture tells is its own or, fitted, the stored one's,
+    // whatever the file's own texts say (a JPEG comment, a PNG text chunk
+    // under the loader's key).
+    void fullSizeIsNotTakenFromTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("within");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("jpeg comment, whole") << QByteArray("jpeg") << QSize() << QSize(40, 20);
+        QTest::newRow("jpeg comment, fitted") << QByteArray("jpeg") << QSize(10, 0) << QSize(10, 5);
+        QTest::newRow("png text, whole") << QByteArray("png") << QSize() << QSize(40, 20);
+        QTest::newRow("png text, fitted") << QByteArray("png") << QSize(0, 10) << QSize(20, 10);
+    }
+    void fullSizeIsNotTakenFromTheFile()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, within);
+        QFETCH(QSize, size);
+        QImage picture = halves(40, 20);
+        picture.setText(QStringLiteral("kwendalor.fullSize"), QStringLiteral("9000x3"));
+        const QByteArray bytes = encoded(picture, format);
+        serve("/t", bytes);
+        PictureLoader loader(folder);
+        const auto fetched = loaded(loader, server->url("/t"), within);
+        QVERIFY(fetched && !fetched->isNull());
+        QCOMPARE(fetched->size(), size);
+        QCOMPARE(PictureLoader::fullSize(*fetched), QSize(40, 20));
+        PictureLoader fromDisk(folder);
+        const auto again = loaded(fromDisk, server->url("/t"), within);
+        QVERIFY(again && !again->isNull());
+        QCOMPARE(PictureLoader::fullSize(*again), QSize(40, 20));
+        const QString path = dir->filePath("t");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QCOMPARE(PictureLoader::fullSize(PictureLoader::readFile(path)), QSize(40, 20));
     }
 
     void localAndResourcePicturesAreReadWhereTheyAre()
