@@ -164,6 +164,10 @@ Rectangle {
                         if (text !== root.controller.textView.text)
                             root.controller.textViewDidChange(text)
                     }
+                    onActiveFocusChanged: {
+                        if (!activeFocus)
+                            root.controller.textViewDidEndEditing()
+                    }
                     onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
                 }
             }
