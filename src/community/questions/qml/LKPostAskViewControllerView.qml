@@ -143,6 +143,7 @@ Rectangle {
                         objectName: "gradeAndSubjectLabel"
                         anchors { right: arrow.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
                         text: root.controller.gradeAndSubjectText
+                        textFormat: Text.PlainText
                         color: LKColor.systemDefaultColorStyle
                         font.pixelSize: 15
                     }
@@ -264,6 +265,7 @@ Rectangle {
                                 objectName: "steoperNumberButton"
                                 anchors.centerIn: parent
                                 text: root.controller.stepperTitle
+                                textFormat: Text.PlainText
                                 font.pixelSize: 15
                                 color: "#333333"
                             }
