@@ -162,7 +162,8 @@ Rectangle {
                     }
                 }
 
-                // The chips: the grades, a strip, the subjects; no spacing.
+                // The chips: the grades, a strip, the subjects; no spacing
+                // between chips, the screen's margin of 10 on either side.
                 Rectangle {
                     objectName: "collectionView"
                     visible: root.controller.chipsShown
@@ -175,7 +176,8 @@ Rectangle {
                         required property int section
                         required property var entries
                         required property int highlightedRow
-                        width: parent ? parent.width : 0
+                        x: 10
+                        width: parent ? parent.width - 20 : 0
                         Repeater {
                             model: flow.entries
                             delegate: GradeSubjectChip {
