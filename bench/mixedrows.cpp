@@ -1,32 +1,27 @@
-// A paged list of 1,000 rows of mixed kinds (questions in the question card,
-// picture posts in the post cell, every other row; LKMixedListModelOf with a
-// DelegateChooser) against the one-kind question list (1,000 questions in the
-// question card, LKListModelOf), each the shared PagedList in one offscreen
-// window, 375 x 667. Timed on each side: the list made from its compiled
-// component, put in the window, laid out and drawn, then scrolled to its end a
-// screen at a time, each screen laid out (the rows coming into sight made,
-// their heights measured) and drawn. The questions have mixed text lengths and
-// no pictures; the posts mixed texts and one to nine pictures from local files
-// (decoded in an untimed warm-up, then from the picture loader's memory, as
-// pictures seen before); avatars show the placeholder. Untimed: destroying the
-// lists and setting the rows anew (heights unmeasured).
+// The exchange feed's rows against the one-kind question list: a paged list of
+// 1,000 feed items of mixed kinds (questions and picture posts every other
+// row, each in the feed's own row LKJiaoliuAskPicTableViewCellView with the
+// feed's roles and its 136-point height, as the feed shows them) against 1,000
+// questions in the question card (LKJiaoliuTableViewCell1View, the question
+// list's rows), each the shared PagedList in one offscreen window, 375 x 667.
+// Timed on each side: the list made from its compiled component, put in the
+// window, laid out and drawn, then scrolled to its end a screen at a time, each
+// screen laid out (the rows coming into sight made, their heights measured)
+// and drawn. The questions have mixed text lengths, in the feed every third
+// with a picture; the posts mixed texts and none to nine pictures from local
+// files (the feed row shows the first one; decoded in an untimed warm-up,
+// then from the picture loader's memory, as pictures seen before); the
+// question cards' avatars show the placeholder. Untimed: destroying the lists
+// and setting the rows anew (heights unmeasured).
 //
-// A post row is about three times as high as a question row and holds its
-// picture grid, so the mixed list has more than twice the height to scroll.
-// To tell the cost of mixing from the cost of the post cell, two further
-// comparisons: the mixed rows against the same rows in two one-kind lists (its
-// 500 questions in the question list, then its 500 posts in the post list),
-// and a mixed list whose 1,000 rows are all questions against the question list.
-// The ratios, each with its aim (<= 1.2), are printed after the runs from the
-// runs that time both sides in turn within each iteration, and the first also
-// from two separate runs.
+// The ratio, with its aim (<= 1.2), is printed after the runs from the run
+// that times both sides in turn within each iteration, and from two separate runs.
 #include "Verdict.h"
 
-#include "CommunitySharedScreens.h"
+#include "CommunityExchangeScreens.h"
+#include "LKJiaoliuAskPicTableViewCell.h"
 #include "LKJiaoliuTableViewCell1.h"
-#include "LKJiaoliuTableViewCell2.h"
 #include "LKKDLAPI.h"
-#include "LKMixedListModel.h"
 #include "LKPagedList.h"
 #include "LKSqlParser.h"
 #include "QmlAlertPresenter.h"
@@ -49,7 +44,7 @@
 namespace {
 constexpr int kRows = 1000;
 using Entry = LKKDLAPI::PostFeedEntry;
-using MixedRows = LKMixedListModelOf<Entry>;
+using Cell = LKJiaoliuAskPicTableViewCell;
 
 QString text(int i)
 {
@@ -62,9 +57,15 @@ QString text(int i)
     return texts.at(i % texts.size()) + QString::number(i);
 }
 
-std::shared_ptr<LKAsk> question(int i)
+QString pictureFile(int n)
 {
-    return LKSqlParser::parserAskWithDic(QJsonObject{
+    return QUrl::fromLocalFile(QStringLiteral(KW_SAMPLE_DIR "/static/pic%1_min.jpg").arg(1 + n % 5)).toString();
+}
+
+// A question; withPicture: its picture as in the feed.
+std::shared_ptr<LKAsk> question(int i, bool withPicture = false)
+{
+    QJsonObject dic{
         {"id", QString::number(1000 + i)},
         {"author", QJsonObject{{"id", 1000 + i % 7}, {"name", QStringLiteral("同学%1").arg(i % 7)}}},
         {"text", text(i)},
@@ -73,16 +74,17 @@ std::shared_ptr<LKAsk> question(int i)
         {"subject", QString::number(i % 4)},
         {"money", QString::number(i % 4 * 5)},
         {"count", QString::number(i % 5)},
-        {"adopt", i % 3 == 0 ? QStringLiteral("12") : QStringLiteral("0")}});
+        {"adopt", i % 3 == 0 ? QStringLiteral("12") : QStringLiteral("0")}};
+    if (withPicture)
+        dic.insert("image", QJsonObject{{"max", pictureFile(i)}, {"min", pictureFile(i)}, {"width", 320}, {"height", 240}});
+    return LKSqlParser::parserAskWithDic(dic);
 }
 
 std::shared_ptr<LKPic> post(int i)
 {
     QJsonArray images;
-    for (int n = 0; n < 1 + i % 9; ++n) {
-        const QString file = QUrl::fromLocalFile(QStringLiteral(KW_SAMPLE_DIR "/static/pic%1_min.jpg").arg(1 + n % 5)).toString();
-        images.append(QJsonObject{{"max", file}, {"min", file}, {"width", 320}, {"height", 240}});
-    }
+    for (int n = 0; n < (i / 2) % 10; ++n)
+        images.append(QJsonObject{{"max", pictureFile(i + n)}, {"min", pictureFile(i + n)}, {"width", 320}, {"height", 240}});
     return LKSqlParser::parserPicWithDic(QJsonObject{
         {"id", QString::number(5000 + i)},
         {"author", QJsonObject{{"id", 1000 + i % 7}, {"name", QStringLiteral("同学%1").arg(i % 7)}}},
@@ -96,14 +98,6 @@ std::shared_ptr<LKPic> post(int i)
         {"like", "0"}});
 }
 
-MixedRows::Kinds kinds()
-{
-    return {MixedRows::kind("ask", [](const Entry &e) { return e.ask; }, LKJiaoliuTableViewCell1::roles(),
-                            &LKJiaoliuTableViewCell1::heightOfRowWithAsk),
-            MixedRows::kind("pic", [](const Entry &e) { return e.pic; }, LKJiaoliuTableViewCell2::picRoles(),
-                            &LKJiaoliuTableViewCell2::heightForRowWithPic)};
-}
-
 // One side: a list, its rows and the component that shows it.
 struct Side {
     LKPagedList *list = nullptr;
@@ -114,74 +108,49 @@ struct Side {
 struct Fixture {
     Fixture()
     {
-        registerCommunitySharedQmlTypes();
+        registerCommunityExchangeQmlTypes();
         ui = std::make_unique<QmlUi>(&alerts);
         window.resize(375, 667);
         window.show();
 
-        LKListModelOf<LKAsk>::Rows asks, halfAsks;
-        LKListModelOf<LKPic>::Rows halfPosts;
-        LKListModelOf<Entry>::Rows entries, askEntries;
+        LKListModelOf<LKAsk>::Rows asks;
+        LKListModelOf<Entry>::Rows entries;
+        static const QStringList names{QStringLiteral("热门问答"), QStringLiteral("精选图说"), QStringLiteral("今日推荐"),
+                                       QStringLiteral("最新图说")};
         for (int i = 0; i < kRows; ++i) {
-            const auto ask = question(i);
-            asks << ask;
+            asks << question(i);
             auto entry = std::make_shared<Entry>();
-            if (i % 2) {
+            entry->name = names.at(i % names.size());
+            if (i % 2)
                 entry->pic = post(i);
-                halfPosts << entry->pic;
-            } else {
-                entry->ask = ask;
-                halfAsks << ask;
-            }
+            else
+                entry->ask = question(i, i % 3 == 0);
             entries << entry;
-            auto askEntry = std::make_shared<Entry>();
-            askEntry->ask = ask;
-            askEntries << askEntry;
         }
 
         const QByteArray head = "import QtQuick\n"
-                                "import Qt.labs.qmlmodels\n"
                                 "import Kwendalor.Ui\n"
                                 "import Kwendalor.Community.Shared\n"
+                                "import Kwendalor.Community.Exchange\n"
                                 "PagedList {\n"
-                                "    id: view\n"
-                                "    spacing: 10\n";
-        questionCells = component(head + "    delegate: LKJiaoliuTableViewCell1View { width: 375; asks: view.list.model }\n"
+                                "    id: view\n";
+        // The question list's rows, 10 points apart as on its screen.
+        questionCells = component(head + "    spacing: 10\n"
+                                         "    delegate: LKJiaoliuTableViewCell1View { width: 375; asks: view.list.model }\n"
                                          "}\n",
                                   "Questions.qml");
-        postCells = component(head + "    delegate: PostCell { }\n"
+        feedCells = component(head + "    delegate: LKJiaoliuAskPicTableViewCellView { }\n"
                                      "}\n",
-                              "Posts.qml");
-        mixedCells = component(head + "    delegate: DelegateChooser {\n"
-                                      "        role: \"kind\"\n"
-                                      "        DelegateChoice { roleValue: \"ask\"\n"
-                                      "            LKJiaoliuTableViewCell1View { width: 375; asks: view.list.model } }\n"
-                                      "        DelegateChoice { roleValue: \"pic\"; PostCell { } }\n"
-                                      "    }\n"
-                                      "}\n",
-                               "Mixed.qml");
+                              "Feed.qml");
 
-        questions = questionList(asks);
-        mixed = mixedList(entries);
-        mixedQuestions = mixedList(askEntries);
-        questionsHalf = questionList(halfAsks);
-        auto *posts = new LKPagedListOf<LKPic>(LKJiaoliuTableViewCell2::picRoles(),
-                                               &LKJiaoliuTableViewCell2::heightForRowWithPic, &owner);
-        postsHalf = {posts, [posts, halfPosts] { posts->rows()->setRows(halfPosts); }, postCells.get()};
+        auto *questionList = new LKPagedListOf<LKAsk>(LKJiaoliuTableViewCell1::roles(),
+                                                      &LKJiaoliuTableViewCell1::heightOfRowWithAsk, &owner);
+        questions = {questionList, [questionList, asks] { questionList->rows()->setRows(asks); }, questionCells.get()};
+        auto *feedList = new LKPagedListOf<Entry>(Cell::roles(), &Cell::heightForRow, &owner);
+        feed = {feedList, [feedList, entries] { feedList->rows()->setRows(entries); }, feedCells.get()};
         window.grabWindow();
     }
 
-    Side questionList(const LKListModelOf<LKAsk>::Rows &rows)
-    {
-        auto *list = new LKPagedListOf<LKAsk>(LKJiaoliuTableViewCell1::roles(),
-                                              &LKJiaoliuTableViewCell1::heightOfRowWithAsk, &owner);
-        return {list, [list, rows] { list->rows()->setRows(rows); }, questionCells.get()};
-    }
-    Side mixedList(const LKListModelOf<Entry>::Rows &rows)
-    {
-        auto *list = new LKPagedListOf<Entry>(new MixedRows(kinds()), &owner);
-        return {list, [list, rows] { list->rows()->setRows(rows); }, mixedCells.get()};
-    }
     std::unique_ptr<QQmlComponent> component(const QByteArray &qml, const char *name)
     {
         auto c = std::make_unique<QQmlComponent>(ui->engine());
@@ -195,12 +164,9 @@ struct Fixture {
     QmlAlertPresenter alerts;
     std::unique_ptr<QmlUi> ui;
     QQuickWindow window;
-    std::unique_ptr<QQmlComponent> questionCells, postCells, mixedCells;
-    Side questions;       // 1,000 questions, one kind
-    Side mixed;           // 500 questions and 500 posts, mixed
-    Side mixedQuestions;  // the 1,000 questions as mixed rows
-    Side questionsHalf;   // the mixed rows' 500 questions, one kind
-    Side postsHalf;       // the mixed rows' 500 posts, one kind
+    std::unique_ptr<QQmlComponent> questionCells, feedCells;
+    Side questions;  // 1,000 questions in the question card
+    Side feed;       // 500 questions and 500 posts in the feed's row
 };
 
 std::unique_ptr<Fixture> g_fixture;  // made at the first run, gone before the application
@@ -250,7 +216,7 @@ void reset(std::unique_ptr<QQuickItem> &view, const Side &side)
 // first showing makes once (glyphs, compiled bindings, decoded pictures).
 void warmUp(Fixture &f)
 {
-    for (const Side *side : {&f.questions, &f.mixed, &f.mixedQuestions, &f.questionsHalf, &f.postsHalf}) {
+    for (const Side *side : {&f.questions, &f.feed}) {
         std::unique_ptr<QQuickItem> view;
         reset(view, *side);
         showAndScroll(f, view, *side);
@@ -267,66 +233,39 @@ void timeSide(benchmark::State &state, const Side &side)
               "the rows are not shown");
 }
 void BM_QuestionList_BuildAndScroll(benchmark::State &state) { timeSide(state, fixture().questions); }
-void BM_MixedList_BuildAndScroll(benchmark::State &state) { timeSide(state, fixture().mixed); }
+void BM_FeedList_BuildAndScroll(benchmark::State &state) { timeSide(state, fixture().feed); }
 
-// Ours and theirs (one side or more, one after the other) in turn in every
-// iteration, the order alternating; "ratio" is ours / theirs.
-double inTurn(benchmark::State &state, const Side &ours, QList<const Side *> theirs, const char *oursName,
+// Ours and theirs in turn in every iteration, the order alternating; "ratio" is ours / theirs.
+double inTurn(benchmark::State &state, const Side &ours, const Side &theirs, const char *oursName,
               const char *theirsName)
 {
     Fixture &f = fixture();
-    std::unique_ptr<QQuickItem> view;
-    std::vector<std::unique_ptr<QQuickItem>> theirViews(size_t(theirs.size()));
+    std::unique_ptr<QQuickItem> view, theirView;
     reset(view, ours);
-    for (int i = 0; i < theirs.size(); ++i)
-        reset(theirViews[size_t(i)], *theirs.at(i));
+    reset(theirView, theirs);
     InTurn turns;
     for (auto _ : state) {
         const bool ok = turns.once([&] { return showAndScroll(f, view, ours); }, [&] { reset(view, ours); },
-                                   [&] {
-                                       bool all = true;
-                                       for (int i = 0; i < theirs.size(); ++i) {
-                                           auto &v = theirViews[size_t(i)];
-                                           all = showAndScroll(f, v, *theirs.at(i)) && all;
-                                           if (v)
-                                               v->setVisible(false);  // the next list alone on screen
-                                       }
-                                       return all;
-                                   },
-                                   [&] {
-                                       for (int i = 0; i < theirs.size(); ++i)
-                                           reset(theirViews[size_t(i)], *theirs.at(i));
-                                   });
+                                   [&] { return showAndScroll(f, theirView, theirs); },
+                                   [&] { reset(theirView, theirs); });
         if (!ok)
             state.SkipWithError("the rows are not shown");
     }
     return turns.report(state, oursName, theirsName);
 }
 
-double g_mixed = -1, g_mixedVsOneKindLists = -1, g_mixedQuestions = -1;
+double g_feed = -1;
 
-void BM_MixedVsQuestionList(benchmark::State &state)
+void BM_FeedVsQuestionList(benchmark::State &state)
 {
     Fixture &f = fixture();
-    g_mixed = inTurn(state, f.mixed, {&f.questions}, "mixed", "questions");
-}
-void BM_MixedVsTheSameRowsInOneKindLists(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    g_mixedVsOneKindLists = inTurn(state, f.mixed, {&f.questionsHalf, &f.postsHalf}, "mixed", "onekind");
-}
-void BM_MixedListOfQuestionsVsQuestionList(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    g_mixedQuestions = inTurn(state, f.mixedQuestions, {&f.questions}, "mixedquestions", "questions");
+    g_feed = inTurn(state, f.feed, f.questions, "feed", "questions");
 }
 
 // A run takes seconds (1,000 rows scrolled through with a frame a screen): a few iterations each.
 BENCHMARK(BM_QuestionList_BuildAndScroll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_MixedList_BuildAndScroll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_MixedVsQuestionList)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_MixedVsTheSameRowsInOneKindLists)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_MixedListOfQuestionsVsQuestionList)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_FeedList_BuildAndScroll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FeedVsQuestionList)->Unit(benchmark::kMillisecond)->Iterations(4);
 }
 
 int main(int argc, char **argv)
@@ -338,14 +277,10 @@ int main(int argc, char **argv)
     warmUp(fixture());
     VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_mixed > 0)
-        VerdictReporter::print("mixed rows / question list (in turn)", g_mixed, 1.2);
-    reporter.timeRatio("BM_MixedList_BuildAndScroll", "BM_QuestionList_BuildAndScroll",
-                       "mixed rows / question list (separate runs)", 1.2);
-    if (g_mixedVsOneKindLists > 0)
-        VerdictReporter::print("mixed rows / the same rows in one-kind lists (in turn)", g_mixedVsOneKindLists, 1.2);
-    if (g_mixedQuestions > 0)
-        VerdictReporter::print("mixed list of questions / question list (in turn)", g_mixedQuestions, 1.2);
+    if (g_feed > 0)
+        VerdictReporter::print("feed rows / question list (in turn)", g_feed, 1.2);
+    reporter.timeRatio("BM_FeedList_BuildAndScroll", "BM_QuestionList_BuildAndScroll",
+                       "feed rows / question list (separate runs)", 1.2);
     benchmark::Shutdown();
     g_fixture.reset();
     return 0;

@@ -5,8 +5,9 @@
 #include <type_traits>
 #include <utility>
 
-// The rows of a list whose rows are of more than one kind (the exchange feed's
-// questions and picture posts, a profile's posts and questions): rows of one
+// The rows of a list whose rows are of more than one kind, each kind in its
+// own cell (questions in the question card and picture posts in the post
+// cell, a profile's posts and questions): rows of one
 // record type M (a feed entry, a profile entry, a std::variant of shared
 // records ...), each holding the record of one kind. A kind is declared once
 // with its name, how a row hands over its record (a shared pointer, null when

@@ -140,7 +140,7 @@ QList<Op> operations()
          {"appInitLearnWithCallback==>success:%@"}, "appInitLearnWithCallback===>error:%@", -1,
          [](ProbeP p) { L::appInitLearnWithCallback(answer(p), hook(p)); }},
         {"appInitPostWithCallback", "app_init_post", Mgr::Json, Bind::SignedInAuthor, {}, {}, Kind::Composite,
-         {"appInitPostWithCallback===>success:%@"}, "appInitPostWithCallback===>error:%@", 9,
+         {"appInitPostWithCallback===>success:%@"}, "appInitPostWithCallback===>error:%@", 10,
          [](ProbeP p) {
              L::appInitPostWithCallback(
                  [p](const QList<L::PostFeedEntry> &e) {

@@ -523,7 +523,7 @@ private slots:
             ChatModel gone;
             gone.addFriendChatItemsToDataSource({chat(1002, "", picture("/late.png"))});
             gone.value(0, "kind");
-            QVERIFY(QTest::qWaitFor([&] { return server.heldCount() == 1; }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return server.heldCount() == 1; }, TestWaits::kWaitMs));
         }
         server.release();
         QTRY_VERIFY(!PictureLoader::shared()->isLoading());

@@ -1,6 +1,7 @@
 // The exchange tab in the real offscreen window (ScreenHarness) against the
-// sample answers: the feed's rows by kind with their labels, where rows and
-// the five header buttons lead, the pull-down ending after a failed answer;
+// sample answers: the feed's rows with their labels, what each kind of row
+// shows and where a tap on it leads, where the five header buttons lead, the
+// pull-down ending after a failed answer;
 // the circle menu's turning and snapping, its icons' taps, and the centre
 // button's sprite and rings on the virtual clock.
 #include "ScreenHarness.h"
@@ -9,6 +10,7 @@
 #include "AllScreens.h"
 #include "CircleView.h"
 #include "JsonValue.h"
+#include "LKColor.h"
 #include "LKJiaoLiuTableViewController.h"
 #include "LKThirdTableViewController.h"
 #include "NavigationController.h"
@@ -16,7 +18,9 @@
 #include "NotificationNames.h"
 #include "TabBarController.h"
 
+#include <QColor>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickItem>
 #include <QtTest>
 #include <cmath>
@@ -37,6 +41,87 @@ QList<QJsonObject> sampleFeed()
             out << v.toObject();
     }
     return out;
+}
+
+// The feed's row item of row, laid out in the window.
+QQuickItem *rowItem(LKJiaoLiuTableViewController *feed, int row)
+{
+    auto *list = feed->viewIfLoaded() ? feed->viewIfLoaded()->findChild<QQuickItem *>(QStringLiteral("feedList")) : nullptr;
+    if (!list)
+        return nullptr;
+    QQuickItem *item = nullptr;
+    QMetaObject::invokeMethod(list, "forceLayout");
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+    return item;
+}
+
+// A text item of a row, found whether shown or not.
+QString textOf(QQuickItem *row, const char *name)
+{
+    auto *item = row ? row->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+    return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+// Whether every text item of a row shows its text as plain text.
+bool allPlainText(QQuickItem *row)
+{
+    for (const char *name : {"biaoqianLabel", "TitleLabel", "dateLabel", "goldLabel"}) {
+        auto *item = row->findChild<QQuickItem *>(QString::fromLatin1(name));
+        if (!item || item->property("textFormat").toInt() != Qt::PlainText)
+            return false;
+    }
+    return true;
+}
+
+// Feed elements as the server sends them; "@/" in an address stands for the
+// fixture server's address.
+QJsonObject question(const QString &id, const QString &text, const QString &money, const QString &pictureMin = {})
+{
+    QJsonObject item{{"id", id},
+                     {"author", QJsonObject{{"id", 1002}, {"name", "雨后彩虹"}, {"face", "@/static/face2.png"}}},
+                     {"text", text},
+                     {"time", "1733899100"},
+                     {"grade", "2"},
+                     {"subject", "2"},
+                     {"money", money},
+                     {"count", "1"},
+                     {"adopt", "0"}};
+    if (!pictureMin.isNull())
+        item.insert("image", QJsonObject{{"max", "@/static/ask1.jpg"}, {"min", pictureMin}, {"width", 320}, {"height", 240}});
+    return {{"class", "ask"}, {"name", "热门问答"}, {"item", item}};
+}
+
+QJsonObject post(const QString &id, const QString &text, const QJsonArray &pictures)
+{
+    return {{"class", "pic"},
+            {"name", "精选图说"},
+            {"item", QJsonObject{{"id", id},
+                                 {"author", QJsonObject{{"id", 1004}, {"name", "欣欣向荣"}, {"face", "@/static/face4.png"}}},
+                                 {"text", text},
+                                 {"time", "1733898080"},
+                                 {"parent", "3"},
+                                 {"image", pictures},
+                                 {"good_count", "7"},
+                                 {"reply_count", "2"},
+                                 {"good", "0"},
+                                 {"like", "0"}}}};
+}
+
+QJsonObject picture(int n, bool withMin = true)
+{
+    QJsonObject p{{"max", QStringLiteral("@/static/pic%1.jpg").arg(n)}, {"width", 320}, {"height", 240}};
+    if (withMin)
+        p.insert("min", QStringLiteral("@/static/pic%1_min.jpg").arg(n));
+    return p;
+}
+
+// The element with "@/" in its texts made the server's address.
+QJsonObject served(const QJsonObject &element, const FixtureServer &server)
+{
+    const QByteArray base = server.url(QStringLiteral("/")).toString().toUtf8();
+    QByteArray json = QJsonDocument(element).toJson(QJsonDocument::Compact);
+    json.replace("\"@/", "\"" + base);
+    return QJsonDocument::fromJson(json).object();
 }
 }
 
@@ -82,8 +167,9 @@ private slots:
 
     // The feed is the exchange tab's root: "交流", its rows those of
     // "app_init_post" in the server's order (other classes dropped), each
-    // with its label and its kind's own roles (a question's text, a post's id).
-    void feedRowsByKind()
+    // with its label, its item's text and time, and 136 points high, also a
+    // post without pictures and a question without a picture.
+    void feedRows()
     {
         ScreenHarness h;
         LKJiaoLiuTableViewController *feed = openFeed(h);
@@ -93,26 +179,181 @@ private slots:
         h.render("exchange-feed");
 
         const QList<QJsonObject> sample = sampleFeed();
-        QStringList kinds, names, messages, picids;
+        QStringList kinds, names, titles;
         for (const QJsonObject &e : sample) {
-            const QString kind = e.value("class").toString();
-            const QJsonObject item = e.value("item").toObject();
-            kinds << kind;
+            kinds << e.value("class").toString();
             names << e.value("name").toString();
-            messages << (kind == "ask" ? item.value("text").toString() : QString());
-            picids << (kind == "pic" ? JsonValue::textForm(item.value("id")) : QString());
+            titles << e.value("item").toObject().value("text").toString();
         }
         QVERIFY(sample.size() >= 8);
-        QVERIFY(kinds.contains("ask") && kinds.contains("pic"));
         const LKListModel *model = feed->list()->model();
         QCOMPARE(ScreenHarness::rowsOf(model, "kind"), kinds);
         QCOMPARE(ScreenHarness::rowsOf(model, "name"), names);
-        QCOMPARE(ScreenHarness::rowsOf(model, "message"), messages);
-        QCOMPARE(ScreenHarness::rowsOf(model, "picid"), picids);
-        for (int row = 0; row < sample.size(); ++row)
-            QVERIFY2(ScreenHarness::role(model, row, "rowHeight").toDouble() > 0, qPrintable(QString::number(row)));
+        QCOMPARE(ScreenHarness::rowsOf(model, "title"), titles);
+        QStringList withoutPicture;
+        for (int row = 0; row < sample.size(); ++row) {
+            QCOMPARE(ScreenHarness::role(model, row, "rowHeight").toDouble(), 136.0);
+            QVERIFY(!ScreenHarness::role(model, row, "time").toString().isEmpty());
+            if (ScreenHarness::role(model, row, "pictureWidth").toDouble() == 0)
+                withoutPicture << kinds.at(row);
+        }
+        QVERIFY2(withoutPicture.contains("ask") && withoutPicture.contains("pic"), qPrintable(withoutPicture.join(',')));
+        // Every row shown is 136 high, the first ones in the first screen.
+        for (int row = 0; row < 3; ++row) {
+            QQuickItem *item = rowItem(feed, row);
+            QVERIFY(item);
+            QCOMPARE(item->height(), 136.0);
+            QVERIFY(item->isVisible());
+        }
         // One list: no load-more footer.
         QVERIFY(!feed->list()->hasFooter());
+    }
+
+    // What a row shows, and where a tap on it leads: a question shows its
+    // reward (also in a row that showed a post before), a post does not; the
+    // picture is 71 wide with the question's `image_min` or the post's first
+    // "min" (none there: the placeholder), 0 wide without a picture; the text
+    // and time always. A question opens its detail, a post its detail without
+    // the tab bar; a row of another kind opens nothing.
+    void feedCell_data()
+    {
+        QTest::addColumn<QJsonObject>("before");   // what the row showed first (none: {})
+        QTest::addColumn<QJsonObject>("element");  // an element of "app_init_post" ({} with class "": another kind)
+        QTest::addColumn<bool>("reward");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<double>("pictureWidth");
+        QTest::addColumn<QString>("picture");      // "@/" the server's address
+        QTest::addColumn<QString>("identifier");   // opened by a tap ("": nothing)
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("hidesTabBar");
+
+        const QJsonArray three{picture(3), picture(4), picture(5)};
+        QTest::newRow("question with picture")
+            << QJsonObject() << question("101", "这道分数加减法怎么算？", "15", "@/static/ask1_min.jpg") << true << "15"
+            << 71.0 << "@/static/ask1_min.jpg" << "LKWendaDetailTableViewController" << "askid" << false;
+        QTest::newRow("question without picture")
+            << QJsonObject() << question("102", "“床前明月光”的下一句是什么？", "5") << true << "5" << 0.0 << ""
+            << "LKWendaDetailTableViewController" << "askid" << false;
+        QTest::newRow("question with an empty picture")
+            << QJsonObject() << question("104", "长方形的周长公式是什么？", "0", "") << true << "0" << 0.0 << ""
+            << "LKWendaDetailTableViewController" << "askid" << false;
+        QTest::newRow("post with pictures")
+            << QJsonObject() << post("503", "用纸盒做的小房子", three) << false << "" << 71.0 << "@/static/pic3_min.jpg"
+            << "LKTushuoDetailTableViewController" << "picid" << true;
+        QTest::newRow("post without pictures")
+            << QJsonObject() << post("506", "第一次放风筝", QJsonArray()) << false << "" << 0.0 << ""
+            << "LKTushuoDetailTableViewController" << "picid" << true;
+        QTest::newRow("post whose first picture has no min")
+            << QJsonObject() << post("507", "画了一只小猫", QJsonArray{picture(1, false), picture(2)}) << false << "" << 71.0
+            << "" << "LKTushuoDetailTableViewController" << "picid" << true;
+        QTest::newRow("question after a post in the same row")
+            << post("503", "用纸盒做的小房子", three) << question("105", "怎样写好一篇观察日记？", "10") << true << "10" << 0.0
+            << "" << "LKWendaDetailTableViewController" << "askid" << false;
+        QTest::newRow("post after a question in the same row")
+            << question("101", "这道分数加减法怎么算？", "15", "@/static/ask1_min.jpg")
+            << post("506", "第一次放风筝", QJsonArray()) << false << "" << 0.0 << ""
+            << "LKTushuoDetailTableViewController" << "picid" << true;
+        QTest::newRow("server text with markup")
+            << QJsonObject()
+            << [] {
+                   QJsonObject e = question("103", "<b>1 &lt; 2</b> 对吗？<br>", "<i>5</i>");
+                   e.insert("name", "<font color=red>热门</font>&amp;");
+                   return e;
+               }()
+            << true << "<i>5</i>" << 0.0 << "" << "LKWendaDetailTableViewController" << "askid" << false;
+        QTest::newRow("another kind") << QJsonObject() << QJsonObject{{"class", ""}, {"name", "资讯"}} << false << ""
+                                      << 0.0 << "" << "" << "" << false;
+    }
+    void feedCell()
+    {
+        QFETCH(QJsonObject, before);
+        QFETCH(QJsonObject, element);
+        QFETCH(bool, reward);
+        QFETCH(QString, money);
+        QFETCH(double, pictureWidth);
+        QFETCH(QString, picture);
+        QFETCH(QString, identifier);
+        QFETCH(QString, key);
+        QFETCH(bool, hidesTabBar);
+        ScreenHarness h;
+        element = served(element, h.server);
+        picture.replace("@/", h.server.url("/").toString());
+        const QString kind = element.value("class").toString();
+        const QJsonObject item = element.value("item").toObject();
+        // The row's first element, then (when it showed another one first) the element itself.
+        QJsonArray list{before.isEmpty() ? element : served(before, h.server)};
+        if (!before.isEmpty())
+            list.append(element);
+        h.server.onAction("app_init_post", FixtureServer::json({{"state", 1}, {"result", ""}, {"list", list}}));
+        LKJiaoLiuTableViewController *feed = openFeed(h);
+        QVERIFY(feed);
+        auto *rows = feed->postArray();
+        if (kind.isEmpty()) {
+            // The server's other kinds never come this far; a row of no kind all the same.
+            auto entry = std::make_shared<LKJiaoLiuTableViewController::Entry>();
+            entry->name = element.value("name");
+            rows->setRows({entry});
+        }
+        QCOMPARE(rows->rowCount(), kind.isEmpty() ? 1 : int(list.size()));
+        h.render();
+        QQuickItem *row = rowItem(feed, 0);
+        QVERIFY(row);
+        if (!before.isEmpty()) {
+            // The row shows the first element, then the other one in its place.
+            QCOMPARE(ScreenHarness::role(rows, 0, "kind").toString(), before.value("class").toString());
+            QCOMPARE(h.findItem("goldLabel", row) != nullptr, before.value("class") == "ask");
+            rows->replaceRow(0, rows->at(1));
+            h.render();
+            QCOMPARE(rowItem(feed, 0), row);
+        }
+
+        QCOMPARE(ScreenHarness::role(rows, 0, "kind").toString(), kind);
+        QCOMPARE(ScreenHarness::role(rows, 0, "rowHeight").toDouble(), 136.0);
+        QCOMPARE(row->height(), 136.0);
+        QCOMPARE(textOf(row, "biaoqianLabel"), element.value("name").toString());
+        QVERIFY(h.findItem("biaoqianView", row));
+        QCOMPARE(h.findItem("biaoqianView", row)->property("color").value<QColor>(), LKColor::secondYellowColor());
+        QCOMPARE(textOf(row, "TitleLabel"), item.value("text").toString());
+        const QString time = ScreenHarness::role(rows, 0, "time").toString();
+        QCOMPARE(time.isEmpty(), kind.isEmpty());
+        QCOMPARE(textOf(row, "dateLabel"), time);
+        QVERIFY(allPlainText(row));
+        // The reward and its coin.
+        QCOMPARE(ScreenHarness::role(rows, 0, "showsReward").toBool(), reward);
+        QCOMPARE(h.findItem("goldLabel", row) != nullptr, reward);
+        QCOMPARE(h.findItem("goldImageView", row) != nullptr, reward);
+        if (reward) {
+            QCOMPARE(textOf(row, "goldLabel"), money);
+            QCOMPARE(h.findItem("goldLabel", row)->property("color").value<QColor>(), LKColor::systemDefaultColorFoil());
+        }
+        // The picture.
+        QCOMPARE(ScreenHarness::role(rows, 0, "pictureWidth").toDouble(), pictureWidth);
+        QCOMPARE(ScreenHarness::role(rows, 0, "picture").toString(), picture);
+        auto *pictureView = row->findChild<QQuickItem *>("picImageView");
+        QVERIFY(pictureView);
+        QCOMPARE(pictureView->width(), pictureWidth);
+        QCOMPARE(pictureView->property("source").toUrl(), QUrl(picture));
+        QCOMPARE(h.findItem("picImageView", row) != nullptr, pictureWidth > 0);
+        // The rounded background clips.
+        QQuickItem *background = h.findItem("bgView", row);
+        QVERIFY(background);
+        QCOMPARE(background->property("radius").toDouble(), 3.0);
+        QVERIFY(background->clip());
+        // No avatar, no buttons.
+        for (const char *name : {"userHeaderImageView", "userImageView", "goodButton", "likeButton", "replyButton"})
+            QVERIFY2(!row->findChild<QQuickItem *>(QString::fromLatin1(name)), name);
+
+        // A tap on the row.
+        QVERIFY(h.click("bgView", row));
+        if (identifier.isEmpty()) {
+            QCOMPARE(h.navigation()->topViewController(), static_cast<ViewController *>(feed));
+            return;
+        }
+        StandInScreen *opened = h.topStandIn();
+        QVERIFY(opened);
+        QCOMPARE(opened->identifier(), identifier);
+        QCOMPARE(opened->given().value(key).toString(), JsonValue::textForm(item.value("id")));
+        QCOMPARE(opened->hidesBottomBarWhenPushed(), hidesTabBar);
     }
 
     // A row opens its question's or post's detail; "replyPicNoti" while the

@@ -64,7 +64,7 @@ class TestMessages : public QObject
         return QTest::qWaitFor([&] {
             h.env->clock->advance(LKPagedList::kEndDelayMs);
             return !list->isFooterRefreshing();
-        });
+        }, TestWaits::kWaitMs);
     }
 
     LKMyMessageTableViewController *open(ScreenHarness &h)

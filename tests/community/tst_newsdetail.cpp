@@ -97,7 +97,7 @@ class TestNewsDetail : public QObject
     LKNewsDetailTableViewController *open(ScreenHarness &h, const QString &newsid = QStringLiteral("301"))
     {
         auto *screen = h.push<LKNewsDetailTableViewController>(kDetail, {{"newsid", newsid}});
-        if (!screen || !h.waitForView(screen) || !ScreenHarness::settled(screen->list(), 20000))
+        if (!screen || !h.waitForView(screen) || !ScreenHarness::settled(screen->list()))
             return nullptr;
         return screen;
     }
@@ -140,7 +140,7 @@ private slots:
                 [&] { heightsAtRows << screen->headerHeight(); });
         QVERIFY(h.waitForView(screen));
         QCOMPARE(screen->headerHeight(), 1.0);
-        QVERIFY(ScreenHarness::settled(screen->list(), 20000));
+        QVERIFY(ScreenHarness::settled(screen->list()));
         QVERIFY(screen->webView()->contentHeight() > 100);
         QCOMPARE(screen->headerHeight(), screen->webView()->contentHeight() + 10);
         QCOMPARE(heightsAtRows, QList<double>{screen->headerHeight()});
@@ -221,7 +221,7 @@ private slots:
         } else {
             h.server.release();
         }
-        QVERIFY(ScreenHarness::settled(screen->list(), 20000));
+        QVERIFY(ScreenHarness::settled(screen->list()));
         QVERIFY(!screen->isWaitingForArticle());
         QCOMPARE(rows(screen), sampleReplies(-1));
         QCOMPARE(rowsChanged.size(), 1);
@@ -317,7 +317,7 @@ private slots:
         }
         // Taken: the first page again, the text gone, the mode kept with its look.
         QTRY_COMPARE(askedStarts(h), (QList<int>{-1, -1}));
-        QVERIFY(ScreenHarness::settled(screen->list(), 20000));
+        QVERIFY(ScreenHarness::settled(screen->list()));
         QCOMPARE(bar()->TextViewInput()->text(), QString());
         QCOMPARE(screen->mode()->discuss(), discuss);
         QCOMPARE(bar()->placeholderLabel()->text(), placeholder);

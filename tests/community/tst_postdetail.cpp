@@ -7,6 +7,7 @@
 // look kept after coming back, deleting one's own post, the photo browser
 // over the header's grid, and a detail left while its requests are under way.
 #include "ScreenHarness.h"
+#include "CountingHttpTransport.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -181,8 +182,7 @@ private slots:
             bar()->sendMessage();
         }
         if (what == "empty") {
-            QTest::qWait(50);
-            QVERIFY(h.server.requestsFor("pic_reply_post").isEmpty());
+            QCOMPARE(h.env->http->sent("pic_reply_post"), 0);
             return;
         }
         QTRY_COMPARE(h.server.requestsFor("pic_reply_post").size(), 1);
@@ -213,6 +213,8 @@ private slots:
         bar()->sendMessage();
         QTRY_COMPARE(h.server.requestsFor("pic_reply_post").size(), 2);
         QCOMPARE(h.server.requestsFor("pic_reply_post").last().json.value("parent"), body.value("parent"));
+        QVERIFY(h.waitHandled("pic_reply_post"));
+        QCOMPARE(bar()->TextViewInput()->text(), QString());
     }
 
     // A reply button aimed at the signed-in pupil changes nothing; signed
@@ -352,6 +354,7 @@ private slots:
         QTest::newRow("load") << "pic_reply_list" << 200;
         QTest::newRow("load fails") << "pic_reply_list" << 500;
         QTest::newRow("reply") << "pic_reply_post" << 200;
+        QTest::newRow("reply fails") << "pic_reply_post" << 500;
         QTest::newRow("delete") << "pic_delete" << 200;
         QTest::newRow("delete fails") << "pic_delete" << 500;
     }
@@ -379,12 +382,55 @@ private slots:
         h.pop();
         QTRY_VERIFY(guard.isNull());
         h.server.release();
-        QTest::qWait(100);
+        QVERIFY(h.waitHandled(action));
         QVERIFY(!bar()->delegate());
+        const int replies = h.server.requestsFor("pic_reply_post").size();
         bar()->textViewDidChange(QStringLiteral("再来"));
         bar()->sendMessage();
-        QTest::qWait(50);
-        QCOMPARE(h.server.requestsFor("pic_reply_post").size(), action == "pic_reply_post" ? 1 : 0);
+        QCOMPARE(h.env->http->sent("pic_reply_post"), replies);
+        bar()->textViewDidChange(QString());
+    }
+
+    // The bar outlives its screens: a text whose send succeeds after the
+    // pupil has left the detail is not offered again in the next detail's bar
+    // (where it would go to another post), unless the pupil has typed
+    // something else since. A send that fails keeps the text, as ever.
+    void aTextSentAsThePupilLeavesIsNotOfferedAgain_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("typedMeanwhile");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("sent") << 200 << QString() << QString();
+        QTest::newRow("sent, another text typed since") << 200 << "另一句" << "另一句";
+        QTest::newRow("failed") << 500 << QString() << "真好看！";
+    }
+    void aTextSentAsThePupilLeavesIsNotOfferedAgain()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, typedMeanwhile);
+        QFETCH(QString, left);
+        ScreenHarness h;
+        prepare();
+        auto *detail = open(h);
+        QVERIFY(detail);
+        QPointer<LKTushuoDetailTableViewController> guard(detail);
+        if (status != 200)
+            h.server.onAction("pic_reply_post", FixtureServer::json({{"state", 1}}, status));
+        h.holdAnswers("pic_reply_post");
+        bar()->textViewDidChange(QStringLiteral("真好看！"));
+        bar()->sendMessage();
+        QTRY_COMPARE(h.server.heldCount(), 1);
+        h.pop();
+        QTRY_VERIFY(guard.isNull());
+
+        auto *next = open(h, QStringLiteral("502"));
+        QVERIFY(next);
+        if (!typedMeanwhile.isEmpty())
+            bar()->textViewDidChange(typedMeanwhile);
+        QVERIFY(h.releaseAndWait("pic_reply_post"));
+        QCOMPARE(bar()->TextViewInput()->text(), left);
+        QCOMPARE(bar()->placeholderLabel()->text(), left.isEmpty() ? QStringLiteral("说点什么吧...") : QString());
+        bar()->textViewDidChange(QString());
     }
 };
 

@@ -22,7 +22,7 @@
 
 namespace {
 constexpr int kLinkClicked = 0;          // WebEngineNavigationRequest.LinkClickedNavigation
-constexpr int kLoadTimeoutMs = 30000;    // the first page of a run starts WebEngine's processes
+constexpr int kLoadTimeoutMs = TestWaits::kWaitMs;    // the first page of a run starts WebEngine's processes
 const QString kPage = QStringLiteral("LKZuoWenDetailViewController");
 const QString kGuidance = QStringLiteral("LKZuoWenZhiDaoViewController");
 
@@ -36,7 +36,7 @@ QJsonObject sampleItem(const QString &action)
 // Courses tab's start-up requests).
 bool asked(ScreenHarness &h, const QString &action, int n = 1)
 {
-    return QTest::qWaitFor([&] { return h.server.requestsFor(action).size() >= n; }, 5000);
+    return QTest::qWaitFor([&] { return h.server.requestsFor(action).size() >= n; }, TestWaits::kWaitMs);
 }
 
 class TestCompositionPages : public QObject

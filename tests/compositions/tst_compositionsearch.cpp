@@ -73,7 +73,7 @@ bool storeSampleLookups()
 {
     bool done = false;
     LKKDLAPI::article_search_initCallback([&](const auto &, const auto &, const auto &) { done = true; });
-    return QTest::qWaitFor([&] { return done; }, 5000);
+    return QTest::qWaitFor([&] { return done; }, TestWaits::kWaitMs);
 }
 }
 
@@ -81,7 +81,7 @@ bool storeSampleLookups()
 // Courses tab's start-up requests).
 bool asked(ScreenHarness &h, const QString &action, int n = 1)
 {
-    return QTest::qWaitFor([&] { return h.server.requestsFor(action).size() >= n; }, 5000);
+    return QTest::qWaitFor([&] { return h.server.requestsFor(action).size() >= n; }, TestWaits::kWaitMs);
 }
 
 class TestCompositionSearch : public QObject

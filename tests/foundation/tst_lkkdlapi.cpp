@@ -62,7 +62,7 @@ Result postAndWait(const LKKDLAPI::Call &call)
             r->error = error;
             r->onMainThread = QThread::currentThread() == main;
         });
-    if (!QTest::qWaitFor([r] { return r->answered || r->failed; }, 10000))
+    if (!QTest::qWaitFor([r] { return r->answered || r->failed; }, TestWaits::kWaitMs))
         qWarning("no answer within 10 s");
     return *r;
 }
@@ -630,8 +630,10 @@ private slots:
         QVERIFY(r.answered);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(env->clock->pendingCount(), 0);
-        LKKDLAPI::post(makeCall("quick"), {}, LKKDLAPI::failureHandler([&] { ++failed; }));
-        QTRY_COMPARE(server->requests().size(), 2);
+        int answered = 0;
+        LKKDLAPI::post(makeCall("quick"), [&](const QJsonObject &, bool) { ++answered; },
+                       LKKDLAPI::failureHandler([&] { ++failed; }));
+        QTRY_COMPARE(answered, 1);
         env->clock->advance(60000);
         QCoreApplication::processEvents();
         QCOMPARE(failed, 0);

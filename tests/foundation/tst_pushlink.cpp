@@ -79,7 +79,7 @@ class TestPushLink : public QObject
     // Until the link has read everything written to it so far.
     bool readAll(qint64 written)
     {
-        return QTest::qWaitFor([&] { return link->stream().receivedBytes() >= written; }, 5000);
+        return QTest::qWaitFor([&] { return link->stream().receivedBytes() >= written; }, TestWaits::kWaitMs);
     }
     QStringList bannerIds() const
     {

@@ -68,7 +68,7 @@ int requestsTo(const ScreenHarness &h, const QString &path)
 
 bool settled(LKPagedList *list)
 {
-    return QTest::qWaitFor([list] { return !list->isHeaderRefreshing(); });
+    return QTest::qWaitFor([list] { return !list->isHeaderRefreshing(); }, TestWaits::kWaitMs);
 }
 
 // A tap on the chooser's row whose id is id (as the pupil would).
@@ -141,7 +141,7 @@ class TestCatalogue : public QObject
         auto *screen = h.push<LKBookpartTableViewController>(kParts, {{"albumid", "21"}, {"title", "语文"}}, false);
         if (!screen || !h.waitForView(screen))
             return nullptr;
-        if (!QTest::qWaitFor([screen] { return screen->rows()->rowCount() > 0; }))
+        if (!QTest::qWaitFor([screen] { return screen->rows()->rowCount() > 0; }, TestWaits::kWaitMs))
             return nullptr;
         return screen;
     }

@@ -49,7 +49,7 @@ QStringList names(const QJsonArray &choices)
 
 bool settled(LKPagedList *list)
 {
-    return QTest::qWaitFor([list] { return !list->isHeaderRefreshing(); });
+    return QTest::qWaitFor([list] { return !list->isHeaderRefreshing(); }, TestWaits::kWaitMs);
 }
 
 // The accordion's rows: "U<unit>" (with "+" while open) and "C<unit>.<entry>".
@@ -79,7 +79,7 @@ class TestCompositions : public QObject
         auto *screen = h.push<LKZuowenListTableViewController>(kUnits, {{"albumid", albumid}, {"title", "三年级作文"}}, false);
         if (!screen || !h.waitForView(screen))
             return nullptr;
-        if (!QTest::qWaitFor([screen] { return screen->dataArray()->rowCount() > 0; }))
+        if (!QTest::qWaitFor([screen] { return screen->dataArray()->rowCount() > 0; }, TestWaits::kWaitMs))
             return nullptr;
         return screen;
     }

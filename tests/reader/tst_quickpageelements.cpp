@@ -150,7 +150,7 @@ private slots:
         int failures = 0;
         sound->setFinishedHandler([&](bool ok) { failures += ok ? 0 : 1; });
         sound->play();
-        QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 10000);
+        QTRY_COMPARE(failures, 1);
     }
 
     void aRealSoundReportsItsEnd()
@@ -179,7 +179,7 @@ private slots:
         QList<bool> ends;
         sound->setFinishedHandler([&](bool ok) { ends << ok; });
         sound->play();
-        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 10000);
+        QTRY_COMPARE(ends.size(), 1);
         QCOMPARE(ends.first(), true);
     }
 };

@@ -145,6 +145,13 @@ void FixtureServer::release(const std::function<bool(const Request &)> &which)
     }
 }
 
+void FixtureServer::holdAction(const QString &action, bool hold)
+{
+    m_holdActions.removeAll(action);
+    if (hold)
+        m_holdActions << action;
+}
+
 QList<FixtureServer::Request> FixtureServer::requestsFor(const QString &action) const
 {
     QList<Request> out;
@@ -223,7 +230,9 @@ void FixtureServer::respond(QTcpSocket *socket, const Request &req)
         handler = m_actions.value(action);
     else if (m_paths.contains(path))
         handler = m_paths.value(path);
-    const Reply reply = handler(req);
+    Reply reply = handler(req);
+    if (m_holdActions.contains(action))
+        reply.hold = true;
     if (reply.hold) {
         m_held.append({QPointer<QTcpSocket>(socket), reply, -1, req});
         return;

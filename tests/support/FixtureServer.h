@@ -1,4 +1,5 @@
 #pragma once
+#include "TestWaits.h"
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -7,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -44,6 +46,8 @@ public:
         QString action() const { return json.value(QStringLiteral("action")).toString(); }
     };
     using Handler = std::function<Reply(const Request &)>;
+    // The longest a wait for what a test expects may take (TestWaits.h).
+    static constexpr int kWaitMs = TestWaits::kWaitMs;
 
     explicit FixtureServer(QObject *parent = nullptr);
     ~FixtureServer() override;
@@ -68,6 +72,9 @@ public:
     // The first byte a request's "Range: bytes=N-" asks for; -1 without one.
     static qint64 rangeStart(const Request &request);
 
+    // Holds the replies to action from now on, whatever its route answers,
+    // until release() of them; false stops holding later ones.
+    void holdAction(const QString &action, bool hold = true);
     // Releases every held reply.
     void release();
     // Releases the held replies of the requests which picks (answers in an order of the test's choosing).
@@ -78,7 +85,7 @@ public:
     QList<Request> requestsFor(const QString &action) const;
     void clearRequests() { m_requests.clear(); }
     // Processes events until n requests have arrived (or the limit passes); false on time-out.
-    bool waitForRequests(int n, int timeoutMs = 5000);
+    bool waitForRequests(int n, int timeoutMs = kWaitMs);
 
     // ---- the push link's port ----
     bool startPush();
@@ -95,10 +102,10 @@ public:
     void closePushLinks(int i = -1);
     // Processes events until n links have connected, or until link i has sent its
     // greeting (a line ending with CR LF); false on time-out.
-    bool waitForPushLinks(int n, int timeoutMs = 5000);
-    bool waitForGreeting(int i, int timeoutMs = 5000);
+    bool waitForPushLinks(int n, int timeoutMs = kWaitMs);
+    bool waitForGreeting(int i, int timeoutMs = kWaitMs);
     // Processes events until link i is closed by the other side.
-    bool waitForPushLinkClosed(int i, int timeoutMs = 5000);
+    bool waitForPushLinkClosed(int i, int timeoutMs = kWaitMs);
 
 signals:
     void requestReceived();
@@ -127,6 +134,7 @@ private:
     };
     void writeBody(QTcpSocket *socket, const Reply &reply, qint64 from);
     QList<Held> m_held;
+    QStringList m_holdActions;
 
     QTcpServer *m_pushServer = nullptr;
     struct PushLink {

@@ -1,6 +1,7 @@
 #include "ScreenHarness.h"
 
 #include "AllScreens.h"
+#include "CountingHttpTransport.h"
 #include "LKListModel.h"
 #include "LKPagedList.h"
 #include "LKUtileClass.h"
@@ -72,12 +73,12 @@ void ScreenHarness::awaitStartUpRequests()
             && !server.requestsFor(QStringLiteral("article_search_init")).isEmpty()
             && LKUtileClass::picDic().has_value()
             && Platform::userDefaults().contains(QStringLiteral("article_topics"));
-    }, 5000);
+    }, kWaitMs);
     // Then its pictures (classes, albums, banners) drawn and fetched.
     const bool drawn = takenIn && QTest::qWaitFor([this] {
         render();
         return !PictureLoader::shared()->isLoading();
-    }, 5000);
+    }, kWaitMs);
     if (!drawn)
         qWarning("the Courses tab's start-up answers were not taken in");
     render();
@@ -157,6 +158,24 @@ ViewController *ScreenHarness::push(const QString &identifier, const QVariantMap
     screen->setHidesBottomBarWhenPushed(hidesBottomBar);
     nav->pushViewController(screen, false);
     return screen;
+}
+
+void ScreenHarness::holdAnswers(const QString &action)
+{
+    server.holdAction(action);
+}
+
+bool ScreenHarness::releaseAndWait(const QString &action, int timeoutMs)
+{
+    server.holdAction(action, false);
+    server.release([action](const FixtureServer::Request &request) { return request.action() == action; });
+    return waitHandled(action, timeoutMs);
+}
+
+bool ScreenHarness::waitHandled(const QString &action, int timeoutMs)
+{
+    CountingHttpTransport *http = env->http.get();
+    return QTest::qWaitFor([http, action] { return http->handled(action) >= http->sent(action); }, timeoutMs);
 }
 
 void ScreenHarness::pop()

@@ -56,6 +56,13 @@ class Window;
 class ScreenHarness
 {
 public:
+    // The longest the harness waits for what a test expects to happen (a view
+    // shown, a list settled, an answer handled): only a bound for a machine
+    // under load, a sanitizer build and a web view's first start. A wait ends
+    // as soon as its condition holds; none of them proves that something did
+    // not happen.
+    static constexpr int kWaitMs = FixtureServer::kWaitMs;
+
     explicit ScreenHarness(const QJsonObject &settings = {});
     ~ScreenHarness();
     ScreenHarness(const ScreenHarness &) = delete;
@@ -95,7 +102,7 @@ public:
     }
     void pop();
     // Until the screen's view is loaded and in the window, drawn once.
-    bool waitForView(ViewController *screen, int timeoutMs = 5000);
+    bool waitForView(ViewController *screen, int timeoutMs = kWaitMs);
     // Draws one frame (every binding of what is shown evaluated). With
     // KW_HARNESS_GRAB_DIR set, a named frame is saved there as <name>.png to be looked at.
     void render(const QString &name = {});
@@ -133,8 +140,20 @@ public:
     static QStringList rowsOf(const QAbstractItemModel *model, const QByteArray &name);
     // Until neither end of the list refreshes (its answers in, its 1-second
     // ends run); false when it has not settled within the time-out.
-    static bool settled(LKPagedList *list, int timeoutMs = 5000);
+    static bool settled(LKPagedList *list, int timeoutMs = kWaitMs);
+
+    // Answers to action are held from now on (the request arrives, its
+    // answer, as the server's routes give it, waits) until releaseAndWait(action).
+    void holdAnswers(const QString &action);
+    // Lets the held answers of action go and answers its later requests at
+    // once again; true once the client has handled every request of action
+    // sent so far (its completion, the screen's part included, has run).
+    bool releaseAndWait(const QString &action, int timeoutMs = kWaitMs);
+    // Until the client has handled every request of action sent so far (the
+    // answers given without holding them).
+    bool waitHandled(const QString &action, int timeoutMs = kWaitMs);
 
 private:
     void awaitStartUpRequests();
+
 };

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "CountingHttpTransport.h"
 #include "Log.h"
 #include "Platform.h"
 #include "Settings.h"
@@ -26,7 +27,8 @@ TestEnvironment::TestEnvironment(const QJsonObject &settings)
       screens(std::make_shared<RecordingScreenHost>()),
       push(std::make_shared<RecordingPushLink>()),
       reachability(std::make_shared<FakeReachability>()),
-      pickers(std::make_shared<FakeImagePicker>())
+      pickers(std::make_shared<FakeImagePicker>()),
+      http(std::make_shared<CountingHttpTransport>(std::make_shared<QtHttpTransport>()))
 {
     QJsonObject values = testSettings();
     for (auto it = settings.begin(); it != settings.end(); ++it)
@@ -43,6 +45,7 @@ TestEnvironment::TestEnvironment(const QJsonObject &settings)
     Platform::setPushLink(push);
     Platform::setReachability(reachability);
     Platform::setImagePicker(pickers);
+    Platform::setHttp(http);
 }
 
 TestEnvironment::~TestEnvironment()

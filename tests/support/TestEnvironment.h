@@ -6,11 +6,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class CountingHttpTransport;
 class UserDefaults;
 
 // One test case's platform: fresh user defaults in a temporary folder, an
 // in-memory credential store, a virtual clock, recording kits and screens, a
-// fake network (reachable until a test says otherwise) and test settings.
+// fake network probe (reachable until a test says otherwise), the real HTTP
+// transport counting what it sends and what has been handled, and test settings.
 // Installed by the constructor, removed by the destructor.
 class TestEnvironment
 {
@@ -31,6 +33,7 @@ public:
     std::shared_ptr<RecordingPushLink> push;
     std::shared_ptr<FakeReachability> reachability;
     std::shared_ptr<FakeImagePicker> pickers;
+    std::shared_ptr<CountingHttpTransport> http;
 };
 
 // Collects every log line written while it lives.

@@ -59,7 +59,7 @@ QStringList asked(const FixtureServer &server, const QString &action, const QStr
 
 bool settled(LKPagedList *list)
 {
-    return QTest::qWaitFor([list] { return !list->isHeaderRefreshing() && !list->isFooterRefreshing(); });
+    return QTest::qWaitFor([list] { return !list->isHeaderRefreshing() && !list->isFooterRefreshing(); }, TestWaits::kWaitMs);
 }
 
 FixtureServer::Reply failing(const QString &kind)

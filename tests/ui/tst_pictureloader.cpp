@@ -36,7 +36,7 @@ std::optional<QImage> loaded(PictureLoader &loader, const QUrl &url, const QSize
     QObject context;
     std::optional<QImage> result;
     loader.load(url, &context, [&](const QImage &picture) { result = picture; }, size);
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 5000))
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, TestWaits::kWaitMs))
         return std::nullopt;
     return result;
 }

@@ -23,7 +23,7 @@ namespace {
 // WebEngineNavigationRequest.navigationType
 constexpr int kLinkClicked = 0, kTyped = 1, kFormSubmitted = 2, kBackForward = 3, kReload = 4, kOther = 5,
               kRedirect = 6;
-constexpr int kLoadTimeoutMs = 30000;  // the first page of a run starts WebEngine's processes
+constexpr int kLoadTimeoutMs = TestWaits::kWaitMs;  // the first page of a run starts WebEngine's processes
 
 // What the screen's link rule was asked.
 struct RuleRecord {

@@ -19,6 +19,8 @@ const ScreenLibrary &library()
             .picture(QStringLiteral("post_icon_pic.png"), QStringLiteral("post_icon_pic.svg"))
             .picture(QStringLiteral("post_icon_rst.png"), QStringLiteral("post_icon_rst.svg"))
             .picture(QStringLiteral("ani_photo.png"), QStringLiteral("ani_photo.svg"))
+            // The coin beside a question's reward in the feed.
+            .picture(QStringLiteral("icon_gold.png"), QStringLiteral("icon_gold.svg"))
             // The feed is the exchange tab's root (the tab bar makes it by this identifier).
             .screen<LKJiaoLiuTableViewController>()
             .screen<LKThirdTableViewController>()

@@ -8,28 +8,18 @@
 
 namespace {
 using Entry = LKJiaoLiuTableViewController::Entry;
-using FeedRows = LKJiaoLiuTableViewController::FeedRows;
 
 // The picture of each header button, by tag.
 const QString kButtonImages[] = {
     QStringLiteral("post_icon_ask.png"), QStringLiteral("post_icon_pic.png"), QStringLiteral("post_icon_rst.png"),
     QStringLiteral("post_icon_err.png"), QStringLiteral("post_icon_art.png"),
 };
-
-FeedRows *makeRows()
-{
-    return new FeedRows(
-        {FeedRows::kind("ask", [](const Entry &e) { return e.ask; }, LKJiaoliuTableViewCell1::roles(),
-                        &LKJiaoliuTableViewCell1::heightOfRowWithAsk),
-         FeedRows::kind("pic", [](const Entry &e) { return e.pic; }, LKJiaoliuTableViewCell2::picRoles(),
-                        &LKJiaoliuTableViewCell2::heightForRowWithPic)},
-        // The row's label from the server, over either cell.
-        {{"name", [](const Entry &e) { return QVariant(JsonValue::textForm(e.name)); }}});
-}
 }
 
 LKJiaoLiuTableViewController::LKJiaoLiuTableViewController(QObject *parent)
-    : LKTableViewController(parent), m_list(new LKPagedListOf<Entry>(makeRows(), this))
+    : LKTableViewController(parent),
+      m_list(new LKPagedListOf<Entry>(LKJiaoliuAskPicTableViewCell::roles(), &LKJiaoliuAskPicTableViewCell::heightForRow,
+                                      this))
 {
     // One list, no load-more; the request goes out as it is (no reachability
     // probe first), and its failure ends the pull-down like its answer does.
@@ -120,13 +110,6 @@ void LKJiaoLiuTableViewController::didSelectRowAtIndexPath(int row)
         gotoAskDetailWithAsk(entry->ask);
     else if (entry->pic)
         gotoPicDetailWithPic(entry->pic);
-}
-
-void LKJiaoLiuTableViewController::touchImageVIew(int row)
-{
-    const std::shared_ptr<Entry> entry = postArray()->at(row);
-    if (entry && entry->ask)
-        LKJiaoliuTableViewCell1::touchImageVIew(*entry->ask, this);
 }
 
 void LKJiaoLiuTableViewController::replyPicNoti(const QVariant &object)

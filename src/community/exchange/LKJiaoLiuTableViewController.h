@@ -1,8 +1,8 @@
 #pragma once
+#include "LKJiaoliuAskPicTableViewCell.h"
 #include "LKJiaoliuTableViewCell1.h"
 #include "LKJiaoliuTableViewCell2.h"
 #include "LKKDLAPI.h"
-#include "LKMixedListModel.h"
 #include "LKPagedList.h"
 #include "LKTableViewController.h"
 
@@ -15,10 +15,14 @@
 
 // The exchange tab's root ("交流"): five buttons above the list (the question
 // list and the four picture-post categories) and the recent questions and
-// picture posts of "app_init_post" in the server's order, each row with the
-// server's label over the shared question card or post cell. The feed has no
-// paging: it is asked when the screen loads and on every pull-down, and a
-// failed answer ends the pull-down too, leaving the rows as they were.
+// picture posts of "app_init_post" in the server's order, each in the feed's
+// own row (LKJiaoliuAskPicTableViewCell: the server's label, the text, the
+// time, a question's reward, a small picture; 136 points high). A row's tap
+// opens its question's or post's detail. The feed has no paging: it is asked
+// when the screen loads and on every pull-down, and a failed answer ends the
+// pull-down too, leaving the rows as they were. The avatar operation of the
+// shared question and post cells is the screen's too, though the feed's own
+// rows report no avatar taps.
 class LKJiaoLiuTableViewController : public LKTableViewController,
                                      public LKJiaoliuTableViewCell1Delegate,
                                      public LKJiaoliuTableViewCell2Delegate
@@ -34,7 +38,7 @@ class LKJiaoLiuTableViewController : public LKTableViewController,
     Q_PROPERTY(double headerHeight READ headerHeight CONSTANT)
 public:
     using Entry = LKKDLAPI::PostFeedEntry;
-    using FeedRows = LKMixedListModelOf<Entry>;
+    using FeedRows = LKListModelOf<Entry>;
 
     static inline const QString kQuestionDetailIdentifier = QStringLiteral("LKWendaDetailTableViewController");
     static inline const QString kPostDetailIdentifier = QStringLiteral("LKTushuoDetailTableViewController");
@@ -48,7 +52,7 @@ public:
     static const QMap<int, QString> &picArray();
 
     LKPagedList *list() const { return m_list; }
-    FeedRows *postArray() const { return static_cast<FeedRows *>(m_list->rows()); }
+    FeedRows *postArray() const { return m_list->rows(); }
     static QVariantMap headerButton(int tag);
     QVariantMap questionButton() const { return headerButton(0); }
     QVariantList categoryButtons() const;
@@ -63,10 +67,9 @@ public:
     Q_INVOKABLE void headerButtonClicked(int tag);
     // The pull-down (and the opening): asks the feed again.
     Q_INVOKABLE void refreshStateChange();
-    // A row: the question's or the picture post's detail.
+    // A row: the question's or the picture post's detail (an item of
+    // another kind, or no such row: nothing).
     Q_INVOKABLE void didSelectRowAtIndexPath(int row);
-    // The question card's thumbnail: its picture in the photo browser.
-    Q_INVOKABLE void touchImageVIew(int row);
     // "replyPicNoti": the detail of the post it carries.
     void replyPicNoti(const QVariant &object);
     void gotoAskDetailWithAsk(const std::shared_ptr<LKAsk> &ask);

@@ -112,7 +112,7 @@ void LKFriendDiscussTableViewController::sendMessage(InputFunctionView *, const 
         return;
     // A text carries an empty picture dictionary.
     LKKDLAPI::myChatPostWithText(message, QJsonObject(), m_friendid,
-                                 Dispatch::bound(this, [this, message](const QJsonObject &) {
+                                 m_replyBar->whenTextSent(message, [this, message](const QJsonObject &) {
                                      if (InputFunctionView *bar = m_replyBar->IFView())
                                          bar->TextViewInput()->setText(QString());
                                      dealTheFunctionData({ChatMessage::Text, message, {}, ChatMessage::Own});

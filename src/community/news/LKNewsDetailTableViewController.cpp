@@ -142,7 +142,7 @@ void LKNewsDetailTableViewController::sendPicture(InputFunctionView *, const QIm
 void LKNewsDetailTableViewController::post(const QString &text, const QJsonValue &imageDic)
 {
     LKKDLAPI::newsReplyPostWithText(text, imageDic, m_mode->discuss(), m_mode->replyParent(), m_mode->replyid(),
-                                    Dispatch::bound(this, [this](const QJsonObject &) {
+                                    m_replyBar->whenTextSent(text, [this](const QJsonObject &) {
                                         // The first page again, with the new reply.
                                         m_list->headerRereshingAnew();
                                         m_replyBar->endEditing();

@@ -115,7 +115,7 @@ void LKTushuoDetailTableViewController::sendMessage(InputFunctionView *, const Q
     if (message.isEmpty() || !ScreenHelpers::requireSignIn())
         return;
     LKKDLAPI::picReplyPostWithText(message, QJsonValue(), m_mode->discuss(), m_mode->replyParent(), m_mode->replyid(),
-                                   Dispatch::bound(this, [this](const QJsonObject &) { replied(); }));
+                                   m_replyBar->whenTextSent(message, [this](const QJsonObject &) { replied(); }));
 }
 
 void LKTushuoDetailTableViewController::sendPicture(InputFunctionView *, const QImage &picture)

@@ -114,7 +114,7 @@ void LKAskDiscussListTableViewController::sendMessage(InputFunctionView *, const
     if (message.isEmpty())
         return;
     LKKDLAPI::askdiscussPostWithText(message, QJsonObject(), m_replyid,
-                                     Dispatch::bound(this, [this, message](const QJsonObject &) {
+                                     m_replyBar->whenTextSent(message, [this, message](const QJsonObject &) {
                                          // A fresh reload, also in place of one under way
                                          // (its answer may not hold the entry yet).
                                          m_list->headerRereshingAnew();

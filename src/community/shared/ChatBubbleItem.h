@@ -17,7 +17,7 @@
 // other) or the picture (until it is there, a grey placeholder). Everything is
 // read from row of chatModel in C++ (ChatBubbleLayout, in the row's
 // coordinates), again when that row changes; the text is drawn from the very
-// layout the model measured it with. Painted in C++ for bench_chat (README,
+// layout the model measured it with. Painted in C++ for bench_chat (docs/MAINTAINING.md,
 // "Screens": when a row may be painted).
 class ChatBubbleItem : public QQuickPaintedItem
 {

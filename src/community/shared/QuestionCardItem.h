@@ -24,7 +24,7 @@
 // or on the thumbnail reports itself, any other tap the row.
 //
 // Painted in C++, not plain QML, because bench_questions showed the card made
-// of QML items too slow for the list (README, "Screens": when a row may be
+// of QML items too slow for the list (docs/MAINTAINING.md, "Screens": when a row may be
 // painted).
 class QuestionCardItem : public QQuickPaintedItem
 {

@@ -6,6 +6,8 @@
 #include "ReplyMode.h"
 #include "ViewController.h"
 
+#include <QJsonObject>
+
 ReplyBarHost::ReplyBarHost(ViewController *host)
     : QObject(host), m_host(host)
 {
@@ -77,6 +79,22 @@ void ReplyBarHost::disappear()
         m_bar->placeholderLabel()->setText(QString());
     if (m_clearsText)
         m_bar->TextViewInput()->setText(QString());
+}
+
+ReplyBarHost::Completion ReplyBarHost::whenTextSent(const QString &text, Completion done) const
+{
+    // Server answers come on the main thread, where screens are deleted.
+    return [host = QPointer<ViewController>(m_host), bar = QPointer<InputFunctionView>(m_bar), text,
+            done = std::move(done)](const QJsonObject &answer) {
+        if (host) {
+            done(answer);
+            return;
+        }
+        // As if the pupil had emptied it: the screen that has the bar now
+        // shows its placeholder again.
+        if (bar && !text.isEmpty() && bar->TextViewInput()->text() == text)
+            bar->textViewDidChange(QString());
+    };
 }
 
 void ReplyBarHost::endEditing()

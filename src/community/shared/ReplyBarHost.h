@@ -6,8 +6,10 @@
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class InputFunctionView;
+class QJsonObject;
 class ViewController;
 
 // The hosting of the shared reply bar, for a screen that shows it (a bar
@@ -71,6 +73,15 @@ public:
     void setMode(ReplyMode *mode) { m_mode = mode; }
     ReplyMode *mode() const { return m_mode; }
     void setClearsTextWhenLeaving(bool clears) { m_clearsText = clears; }
+
+    // The completion of a send of text from the bar: done runs while the host
+    // lives (bound to it, so it empties the bar as the host's own part). The
+    // bar is shared and outlives its hosts: when the host has gone before the
+    // send succeeded, the bar is still emptied if it holds the very text that
+    // was sent (whatever was typed since stays), so a text already sent never
+    // shows again in the next screen's bar, to be sent there once more.
+    using Completion = std::function<void(const QJsonObject &)>;
+    Completion whenTextSent(const QString &text, Completion done) const;
 
     // keyboardChange: the bar's bottom edge onto the top of the keyboard's end frame.
     void keyboardChange(const QRectF &endFrame, int durationMs);
