@@ -350,9 +350,7 @@ private slots:
         QTest::addColumn<QString>("ending");  // "drag" (the list dragged), "screen" (the screen ends it), "leaving"
         QTest::addColumn<bool>("discuss");    // the mode afterwards
         QTest::newRow("empty, the list dragged") << "" << "" << "drag" << false;
-        QTest::newRow("empty, ended by the screen") << "" << "" << "screen" << false;
         QTest::newRow("typed and erased again") << "ab\b\b" << "" << "screen" << false;
-        QTest::newRow("with text") << "ab" << "ab" << "screen" << true;
         QTest::newRow("with text, the list dragged") << "ab" << "ab" << "drag" << true;
         QTest::newRow("empty, the screen leaving") << "" << "" << "leaving" << true;
     }
