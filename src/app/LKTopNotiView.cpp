@@ -161,9 +161,12 @@ void LKTopNotiView::selectedTheNoti()
     Log::write(QStringLiteral("clickedTheNoti"));
     auto *screen = qobject_cast<ViewController *>(LKUtileClass::parentController());
     const Target target = targetFor(m_message);
-    // Only onto a navigation stack: a screen the user sees without one (a
-    // presented login screen) opens nothing.
-    if (!screen || !screen->navigationController() || target.identifier.isEmpty())
+    // Only onto a navigation stack of the window's own screens. A screen the
+    // user sees without one opens nothing, and neither does one inside a
+    // presentation: the sign-in screen comes in a navigation controller of its
+    // own (LKUtileClass::showLoginView), and the event's screen pushed there
+    // would belong to the sign-in, pupil or not.
+    if (!screen || !screen->navigationController() || screen->presentingViewController() || target.identifier.isEmpty())
         return;
     ViewController *vc = Storyboard::main().instantiate(target.identifier, target.properties);
     if (!vc)

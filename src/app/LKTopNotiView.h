@@ -49,7 +49,8 @@ public:
     void setMessage(const QJsonObject &event);
     void show();
     void hide();
-    // The tap: opens the event's screen on the navigation stack of the screen the user sees.
+    // The tap: opens the event's screen on the navigation stack of the screen
+    // the user sees; nothing while that screen is presented (the sign-in screen).
     Q_INVOKABLE void selectedTheNoti();
     // Dismisses whatever the screen in front presents.
     Q_INVOKABLE void returnBack();

@@ -16,7 +16,10 @@ ViewController *show(ViewController *from, const QString &identifier, const QVar
     ViewController *screen = Storyboard::main().instantiate(identifier, properties);
     if (!screen)
         return nullptr;
-    screen->setHidesBottomBarWhenPushed(tabBar == HidesTabBar);
+    // The opener can only add the hiding: a screen that hides the tab bar
+    // itself does so however it is opened.
+    if (tabBar == HidesTabBar)
+        screen->setHidesBottomBarWhenPushed(true);
     from->showViewController(screen);
     // Pushed or presented, its container or presenter owns it now; a refused
     // presentation left it to us.

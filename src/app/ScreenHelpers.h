@@ -24,7 +24,10 @@ class ViewController;
 //       ...  // the signed-in action
 //   }
 namespace ScreenHelpers {
-// Whether the pushed screen hides the tab bar while it is on its stack.
+// Whether the pushed screen hides the tab bar while it is on its stack:
+// HidesTabBar hides it; KeepsTabBar leaves the screen as it was made, which
+// keeps the tab bar unless the screen itself hides it wherever it is opened
+// from (a detail screen that sets hidesBottomBarWhenPushed when it is made).
 enum TabBar { KeepsTabBar, HidesTabBar };
 
 // The user page: with `userid` a pupil's page, without it the "我的" tab.

@@ -31,6 +31,8 @@ QString LKSearchListTableViewCell::typeText(const article_search &search)
 LKSearchListTableViewController::LKSearchListTableViewController(QObject *parent)
     : ViewController(parent), m_searches(new LKListModelOf<article_search>(LKSearchListTableViewCell::roles(), this))
 {
+    // Whatever it searches for (a typed keyword, a tag, a topic, a genre): without the tab bar.
+    setHidesBottomBarWhenPushed(true);
 }
 
 void LKSearchListTableViewController::setKeyword(const QString &keyword)
@@ -76,6 +78,5 @@ void LKSearchListTableViewController::viewDidLoad()
 void LKSearchListTableViewController::didSelectRowAtIndex(int row)
 {
     if (const auto search = m_searches->at(row))
-        ScreenHelpers::show(this, kCompositionIdentifier, {{QStringLiteral("partid"), search->searchid}},
-                            ScreenHelpers::HidesTabBar);
+        ScreenHelpers::show(this, kCompositionIdentifier, {{QStringLiteral("partid"), search->searchid}});
 }

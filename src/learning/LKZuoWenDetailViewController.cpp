@@ -8,6 +8,8 @@
 LKZuoWenDetailViewController::LKZuoWenDetailViewController(QObject *parent)
     : CompositionWebPage(QStringLiteral("arrow_list_common_white_left"), parent)
 {
+    // Whoever opens it (the units list, a search result, a guidance link): a detail screen without the tab bar.
+    setHidesBottomBarWhenPushed(true);
 }
 
 void LKZuoWenDetailViewController::setPartid(const QString &partid)

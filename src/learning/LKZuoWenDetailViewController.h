@@ -9,7 +9,8 @@
 // One composition (`partid`, set by the opener before the push): the server's
 // HTML page of it ("article_part") with its name as the title. Its links load
 // inside the page, as a web view loads web links (other schemes never do).
-// Opening it counts the analytics event "event_zuowen".
+// Opening it counts the analytics event "event_zuowen". It hides the tab bar
+// while on the stack, however it was opened.
 class LKZuoWenDetailViewController : public CompositionWebPage
 {
     Q_OBJECT

@@ -42,7 +42,6 @@ bool LKZuoWenZhiDaoViewController::webViewShouldStartLoadWithRequest(const QUrl 
     Log::write(decoded);
     const QString partid = LKWebView::openTargetOfLink(decoded);
     if (!partid.isEmpty())
-        ScreenHelpers::show(this, kCompositionIdentifier, {{QStringLiteral("partid"), partid}},
-                            ScreenHelpers::HidesTabBar);
+        ScreenHelpers::show(this, kCompositionIdentifier, {{QStringLiteral("partid"), partid}});
     return false;
 }

@@ -121,7 +121,8 @@ public:
     virtual QString keyWindowLevel() const { return QStringLiteral("0"); }
 };
 
-// The push link as the store drives it: new host, port and key, cut, connect.
+// The push link as the store drives it: new host, port and key, cut, connect,
+// and signing out.
 class PushLinkControl
 {
 public:
@@ -131,4 +132,8 @@ public:
     virtual void setKey(const QString &key) = 0;
     virtual void cutOffSocket() = 0;
     virtual void socketConnectHost() = 0;
+    // The pupil signs out: the link greeted that pupil, so it is cut and
+    // nothing of it runs for the next one (a link with waits of its own
+    // cancels them and forgets the key).
+    virtual void signOut() { cutOffSocket(); }
 };

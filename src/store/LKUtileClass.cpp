@@ -204,12 +204,13 @@ void LKUtileClass::clearLogin()
     defaults().remove(kUserKey);
     Platform::credentials().remove(kPasswordAccount);
     // The push-link key is a credential too and leaves with the user; the host and
-    // port stay stored. The link names the pupil it greeted: it is cut (no
-    // reconnect) until the next sign-in hands it settings again.
+    // port stay stored. The link names the pupil it greeted: it is cut, with
+    // its pending reconnect and connect time-out, and forgets the key, until
+    // the next sign-in hands it settings again.
     Platform::credentials().remove(kSocketKeyAccount);
     defaults().sync();
     Log::write(QStringLiteral("cleared"));
-    Platform::pushLink().cutOffSocket();
+    Platform::pushLink().signOut();
 }
 
 void LKUtileClass::saveSocketWithDic(const QJsonObject &settings)

@@ -35,7 +35,7 @@ Singleton *Singleton::sharedInstance()
 }
 
 Singleton::Singleton(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_reconnects(new QObject(this))
 {
 }
 
@@ -102,6 +102,19 @@ void Singleton::cutOffSocket()
         return;
     m_socket->setUserData(1);
     m_socket->disconnectSocket();
+}
+
+void Singleton::signOut()
+{
+    // A reconnect still waiting would greet whoever signs in next with this
+    // pupil's key: every one goes (there may be more than one: new settings
+    // leave a waiting reconnect running).
+    delete m_reconnects;
+    m_reconnects = new QObject(this);
+    m_key.clear();
+    // A connect under way is cut, and its time-out goes with it.
+    cutOffSocket();
+    setState(Down);
 }
 
 void Singleton::connect()
@@ -192,7 +205,7 @@ void Singleton::onSocketDidDisconnect(SocketClient *socket)
         return;
     }
     setState(WaitingToReconnect);
-    Platform::clock().schedule(kReconnectMs, this, [this] { connect(); });
+    Platform::clock().schedule(kReconnectMs, m_reconnects, [this] { connect(); });
 }
 
 // ---- events ---------------------------------------------------------------------------

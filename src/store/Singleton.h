@@ -20,6 +20,8 @@
 //       waiting to reconnect (30 s on the platform clock) --connect()-->
 //       the probe finds a network: cut and connecting again; none: down
 //   any --cutOffSocket (mark 1)--> down (no reconnect)
+//   any --signOut--> down: the pending reconnects and the connect time-out
+//       cancelled, the key forgotten (nothing of one pupil runs for the next)
 //
 // It connects only while a user is signed in (the greeting names the user);
 // otherwise it stays down until it is told to connect again. The greeting
@@ -64,6 +66,9 @@ public:
     void cutOffSocket() override;
     // Opens a new connection to the host and port (while a user is signed in).
     void socketConnectHost() override;
+    // Signing out: cuts the link, cancels every pending reconnect and the
+    // connect time-out with it, and forgets the key.
+    void signOut() override;
 
     // The reconnect step of the 30-second timer: the probe, then cut and connect.
     void connect();
@@ -92,6 +97,8 @@ private:
     quint16 m_port = 0;
     QString m_key;
     QPointer<SocketClient> m_socket;
+    // The context of the pending reconnects: replaced at sign-out, which drops them all.
+    QObject *m_reconnects;
     PushStreamBuffer m_stream;
     State m_state = NoConnection;
 };

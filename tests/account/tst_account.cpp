@@ -16,6 +16,7 @@
 #include "LKLoginTableViewController.h"
 #include "LKRegisterTableViewController.h"
 #include "LKResetUserNameViewController.h"
+#include "LKTopNotiView.h"
 #include "LKUtileClass.h"
 #include "LKWebView.h"
 #include "LKXYViewController.h"
@@ -24,6 +25,7 @@
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
 #include "SmsCodeCountdown.h"
+#include "StandInScreen.h"
 #include "Storyboard.h"
 #include "TabBarController.h"
 #include "UserDefaults.h"
@@ -125,6 +127,11 @@ private slots:
     void initTestCase()
     {
         registerAllScreens();
+        // The screens a push banner opens.
+        for (const char *id : {"LKWendaDetailTableViewController", "LKAskDiscussListTableViewController",
+                               "LKTushuoDetailTableViewController", "LKNewsDetailTableViewController",
+                               "LKFriendDiscussTableViewController", "LKFourthTableViewController"})
+            ScreenHarness::standIn(QLatin1String(id));
         ScreenHarness::failOnQmlWarnings();
     }
 
@@ -411,6 +418,68 @@ private slots:
         LKUtileClass::saveUserInformationWithUserDic({{"id", "1"}, {"password", "P"}});
         nav->popViewControllerAnimated(false);
         QTRY_COMPARE(nav->depth(), 1);
+    }
+
+    // ---- a push banner over the login screen ----------------------------------------------------
+
+    // A banner tap while the login screen is in front (presented in its stack
+    // of its own, also with the registration screen pushed onto it) opens
+    // nothing: neither on that stack nor on the tab's below it. Once the login
+    // screen has gone, the same tap opens the event's screen on the tab.
+    void aBannerTapOverTheLoginOpensNothing_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("registration");
+        QTest::newRow("1: a question") << 1 << "LKWendaDetailTableViewController" << "askid" << false;
+        QTest::newRow("2: an answer's discussion") << 2 << "LKAskDiscussListTableViewController" << "replyid" << false;
+        QTest::newRow("3: a picture post") << 3 << "LKTushuoDetailTableViewController" << "picid" << false;
+        QTest::newRow("4: a news article") << 4 << "LKNewsDetailTableViewController" << "newsid" << false;
+        QTest::newRow("5: a chat") << 5 << "LKFriendDiscussTableViewController" << "friendid" << false;
+        QTest::newRow("8: a pupil's page") << 8 << "LKFourthTableViewController" << "userid" << false;
+        QTest::newRow("4, over the registration") << 4 << "LKNewsDetailTableViewController" << "newsid" << true;
+    }
+    void aBannerTapOverTheLoginOpensNothing()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, opens);
+        QFETCH(QString, key);
+        QFETCH(bool, registration);
+        ScreenHarness h;
+        auto *login = openLogin(h);
+        QVERIFY(login);
+        ViewController *front = login;
+        if (registration) {
+            front = pushedBy<LKRegisterTableViewController>(h, login, &LKLoginTableViewController::registerButtonTouchupInside);
+            QVERIFY(front);
+        }
+        NavigationController *stack = stackOf(h);
+        const int depth = stack->depth();
+        QCOMPARE(LKUtileClass::parentController(), front);
+
+        const QList<StandInScreen *> before = h.tabs()->findChildren<StandInScreen *>();  // tab roots among them
+        LKTopNotiView banner;
+        banner.setMessage({{"id", "901"}, {"action", action}, {"parent", "77"},
+                           {"author", QJsonObject{{"name", "雨后彩虹"}}}, {"item", QJsonObject{{"text", "你好"}}}});
+        LogCapture log;
+        banner.selectedTheNoti();
+        QVERIFY(log.contains("clickedTheNoti"));
+        QCOMPARE(stack->depth(), depth);
+        QCOMPARE(stack->topViewController(), front);
+        QCOMPARE(h.navigation()->depth(), 1);
+        QVERIFY(!stack->presentedViewController());
+        QCOMPARE(h.tabs()->findChildren<StandInScreen *>(), before);
+
+        // The login screen gone, the tap opens the screen on the tab.
+        login->navigationItem()->leftBarButtonItems().first()->trigger();
+        QTRY_VERIFY(!h.tabs()->presentedViewController());
+        banner.selectedTheNoti();
+        QCOMPARE(h.navigation()->depth(), 2);
+        auto *opened = qobject_cast<StandInScreen *>(h.navigation()->topViewController());
+        QVERIFY(opened);
+        QCOMPARE(opened->identifier(), opens);
+        QCOMPARE(opened->given().value(key).toString(), QStringLiteral("77"));
     }
 
     // ---- the SMS code -------------------------------------------------------------------------

@@ -161,6 +161,44 @@ private slots:
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
 
+    // Texts from the server (a pushed event's name and text, a refusal's
+    // "result" in an alert or a fading alert) are shown as they came, as plain
+    // text: markup in them is never read, and no address in them is fetched.
+    void serverTextsInTheBannerAndAlertsArePlainText()
+    {
+        const QString name = QStringLiteral("<b>雨后</b>彩虹");
+        const QString text = QStringLiteral("1 < 2 & <img src='http://127.0.0.1:9/x.png'>");
+        LKTopNotiView *banner = LKTopNotiView::shareTopNoti();
+        banner->setMessage({{"id", "1"}, {"action", 1}, {"author", QJsonObject{{"name", name}}},
+                            {"item", QJsonObject{{"text", text}}}});
+        banner->show();
+        env->clock->advance(LKTopNotiView::kShowDelayMs);
+        auto *strip = banner->viewIfLoaded() ? banner->viewIfLoaded()->findChild<QQuickItem *>("topNoti") : nullptr;
+        QVERIFY(strip);
+        QTRY_COMPARE(strip->y(), 0.0);
+        LKUtileClass::defaultAlertViewWithMessage(QStringLiteral("<i>发帖失败</i> &amp; 再试"), [](AlertView *a) { a->show(); });
+        LKUtileClass::defaultNobuttonAlertWithMessage(QStringLiteral("<font color='red'>已发送</font>"));
+        render(*window, "server-texts");
+        // Every text item showing one of them.
+        QMap<QString, int> formats;  // shown text -> textFormat
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->isVisible() && item->inherits("QQuickText")) {
+                const QString shown = item->property("text").toString();
+                if (shown.contains('<'))
+                    formats.insert(shown, item->property("textFormat").toInt());
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(window->quickWindow()->contentItem());
+        const QMap<QString, int> plain{{name + QStringLiteral("回复了你的帖子："), 0},
+                                       {text, 0},
+                                       {QStringLiteral("<i>发帖失败</i> &amp; 再试"), 0},
+                                       {QStringLiteral("<font color='red'>已发送</font>"), 0}};
+        QCOMPARE(formats, plain);  // 0: Text.PlainText
+        QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
+    }
+
     void theWindowShowsTheTabsAndTurnsTheCube()
     {
         render(*window);

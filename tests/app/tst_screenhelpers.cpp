@@ -39,6 +39,8 @@ class LibraryScreen : public ViewController
 
 namespace {
 const QString kKeyed = QStringLiteral("HelperKeyedScreen");
+// A detail screen that hides the tab bar itself, when it is made.
+const QString kSelfHiding = QStringLiteral("HelperSelfHidingScreen");
 
 // The window's root: a navigation controller around a plain screen (in a tab
 // bar, as in the application, or alone), or the plain screen alone;
@@ -79,10 +81,38 @@ private slots:
     void initTestCase()
     {
         Storyboard::main().registerFactory(kKeyed, [] { return new KeyedScreen(kKeyed); });
+        Storyboard::main().registerFactory(kSelfHiding, [] {
+            auto *screen = new KeyedScreen(kSelfHiding);
+            screen->setHidesBottomBarWhenPushed(true);
+            return screen;
+        });
         Storyboard::main().registerFactory(ScreenHelpers::kUserPage,
                                            [] { return new KeyedScreen(ScreenHelpers::kUserPage); });
         Storyboard::main().registerFactory(QStringLiteral("LKLoginTableViewController"),
                                            [] { return new KeyedScreen(QStringLiteral("LKLoginTableViewController")); });
+    }
+
+    // A screen that hides the tab bar itself hides it however it is opened:
+    // an opener can add the hiding, never take it away.
+    void aScreenHidingTheTabBarItself_data()
+    {
+        QTest::addColumn<bool>("openerHides");
+        QTest::newRow("opened keeping the tab bar") << false;
+        QTest::newRow("opened hiding it") << true;
+    }
+    void aScreenHidingTheTabBarItself()
+    {
+        QFETCH(bool, openerHides);
+        Screens s(true, false, true);
+        auto *tabs = qobject_cast<TabBarController *>(s.window.rootViewController());
+        QVERIFY(tabs);
+        QVERIFY(!tabs->isTabBarHidden());
+        ViewController *screen = ScreenHelpers::show(s.front, kSelfHiding, {{"userid", "1002"}},
+                                                     openerHides ? ScreenHelpers::HidesTabBar : ScreenHelpers::KeepsTabBar);
+        QVERIFY(screen);
+        QCOMPARE(s.nav()->topViewController(), screen);
+        QVERIFY(screen->hidesBottomBarWhenPushed());
+        QVERIFY(tabs->isTabBarHidden());
     }
 
     // show(): pushed onto the navigation controller (tab bar hidden or kept),

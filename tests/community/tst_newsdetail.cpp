@@ -338,6 +338,86 @@ private slots:
         QCOMPARE(bar()->placeholderLabel()->text(), QStringLiteral("回复快乐学习："));
     }
 
+    // Nothing else on the news detail leads back from a reply to one person:
+    // editing that ends with the text field empty returns to comment mode (the
+    // picture button and "说点什么吧..." back, the next text a comment on the
+    // article). Editing that ends with text, or that ends because the screen
+    // leaves, keeps the reply mode.
+    void anEmptyFieldLeadsBackToCommentMode_data()
+    {
+        QTest::addColumn<QString>("typed");   // keys typed into the field ("\b": backspace)
+        QTest::addColumn<QString>("left");    // the field's text then
+        QTest::addColumn<QString>("ending");  // "drag" (the list dragged), "screen" (the screen ends it), "leaving"
+        QTest::addColumn<bool>("discuss");    // the mode afterwards
+        QTest::newRow("empty, the list dragged") << "" << "" << "drag" << false;
+        QTest::newRow("typed and erased again") << "ab\b\b" << "" << "screen" << false;
+        QTest::newRow("with text, the list dragged") << "ab" << "ab" << "drag" << true;
+        QTest::newRow("empty, the screen leaving") << "" << "" << "leaving" << true;
+    }
+    void anEmptyFieldLeadsBackToCommentMode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        QFETCH(QString, ending);
+        QFETCH(bool, discuss);
+        ScreenHarness h;
+        signIn();
+        auto *screen = open(h);
+        QVERIFY(screen);
+        h.render();
+        QVERIFY(h.click(QStringLiteral("replyButton"), screen->viewIfLoaded()));
+        QVERIFY(screen->mode()->discuss());
+        QCOMPARE(bar()->btnChangeVoiceState()->frame(), QRectF());
+
+        auto *field = bar()->item()->findChild<QQuickItem *>(QStringLiteral("replyBarTextView"));
+        QVERIFY(field);
+        QTest::mouseClick(h.quickWindow(), Qt::LeftButton, Qt::NoModifier,
+                          field->mapRectToScene(QRectF(0, 0, field->width(), field->height())).center().toPoint());
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (QChar c : typed) {
+            if (c == '\b')
+                QTest::keyClick(h.quickWindow(), Qt::Key_Backspace);
+            else
+                QTest::keyClick(h.quickWindow(), c.toLatin1());
+        }
+        QCOMPARE(bar()->TextViewInput()->text(), left);
+        QVERIFY(screen->mode()->discuss());
+
+        if (ending == "drag") {
+            auto *list = h.findItem(QStringLiteral("newsReplies"), screen->viewIfLoaded());
+            QVERIFY(list);
+            const QPointF bottom = list->mapToScene(QPointF(list->width() / 2, list->height() - 80));
+            h.drag(bottom.toPoint(), (bottom - QPointF(0, 200)).toPoint());
+        } else if (ending == "screen") {
+            screen->replyBar()->endEditing();
+        } else {
+            screen->touchedUserheaderImageWithUserid(QStringLiteral("1003"));
+            QVERIFY(h.topStandIn());
+        }
+        QTRY_VERIFY(!field->hasActiveFocus());
+        if (ending == "leaving") {
+            h.pop();
+            QTRY_COMPARE(h.navigation()->topViewController(), screen);
+        }
+        QCOMPARE(screen->mode()->discuss(), discuss);
+        QCOMPARE(bar()->btnChangeVoiceState()->frame(), discuss ? QRectF() : kPictureButton);
+        QCOMPARE(bar()->TextViewInput()->frame(), discuss ? kTextViewReplying : kTextView);
+        const QString text = bar()->TextViewInput()->text();
+        QCOMPARE(bar()->placeholderLabel()->text(),
+                 !text.isEmpty() ? QString() : discuss ? QStringLiteral("回复快乐学习：") : QStringLiteral("说点什么吧..."));
+        auto *picture = bar()->item()->findChild<QQuickItem *>(QStringLiteral("pictureButton"));
+        QTRY_COMPARE(picture->isVisible(), !discuss);
+
+        // What goes next: a comment on the article, or still the reply.
+        bar()->TextViewInput()->setText(QStringLiteral("说得好"));
+        bar()->sendMessage();
+        QTRY_COMPARE(h.server.requestsFor("news_reply_post").size(), 1);
+        const QJsonObject sent = h.server.requestsFor("news_reply_post").first().json;
+        QCOMPARE(sent.value("discuss"), QJsonValue(discuss));
+        QCOMPARE(JsonValue::textForm(sent.value("parent")), discuss ? sampleReplies(-1).first() : QStringLiteral("301"));
+        QCOMPARE(sent.contains("reply"), discuss);
+    }
+
     // Coming back in reply-to-reply mode: the bar shows that mode's look, not comment mode's.
     void comingBackInReplyToReplyMode()
     {

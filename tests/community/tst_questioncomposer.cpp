@@ -22,6 +22,7 @@
 #include "Window.h"
 
 #include <QJsonArray>
+#include <QQuickItem>
 #include <QtTest>
 
 namespace {
@@ -213,6 +214,40 @@ private slots:
         const QJsonObject body = h.server.requestsFor("ask_post").first().json;
         QCOMPARE(body.value("grade"), QJsonValue(QString::number(gradeRow + 1)));
         QCOMPARE(body.value("subject"), QJsonValue(QString::number(subjectRow + 1)));
+    }
+
+    // The chips keep the screen's margin on both sides, in the window: five a
+    // row of (375 - 20) / 5 points, edge to edge, the first of a row 10 points
+    // from the left edge and the fifth 10 points from the right one; the
+    // subjects under the strip the same.
+    void chipsKeepTheScreensMargin()
+    {
+        ScreenHarness h;
+        auto *composer = open(h);
+        QVERIFY(composer);
+        QVERIFY(h.click("chooseGradeAndSubject"));
+        h.render(QStringLiteral("composer-chip-margins"));
+        constexpr qreal W = Window::kWidth;
+        constexpr qreal margin = 10;
+        const qreal chip = (W - 2 * margin) / 5;
+        for (int section : {0, 1}) {
+            const int count = int((section == 0 ? LKUtileClass::gradeDic() : LKUtileClass::subjectDic())->size());
+            QVERIFY(count > 5);
+            qreal rowTop = -1;
+            for (int i = 0; i < count; ++i) {
+                QQuickItem *item = h.findItem(QStringLiteral("askChip%1_%2").arg(section).arg(i));
+                QVERIFY2(item, qPrintable(QStringLiteral("chip %1_%2").arg(section).arg(i)));
+                const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                QCOMPARE(r.left(), margin + (i % 5) * chip);
+                QCOMPARE(r.width(), chip);
+                QVERIFY(r.right() <= W - margin + 1e-6);
+                if (i % 5 == 0)
+                    rowTop = r.top();
+                QCOMPARE(r.top(), rowTop);
+                if (i % 5 == 4)
+                    QCOMPARE(r.right(), W - margin);
+            }
+        }
     }
 
     void chipWidth_data()

@@ -742,6 +742,46 @@ private slots:
         QTRY_VERIFY(!textView->hasActiveFocus());
     }
 
+    // Editing that ends with an empty field returns to comment mode only on a
+    // host that turned it on (the news detail); a detail screen's mode stays
+    // otherwise. The editing a host ends as it leaves is never reported.
+    void editingEndedWithAnEmptyField_data()
+    {
+        QTest::addColumn<bool>("turnedOn");
+        QTest::addColumn<bool>("leaving");
+        QTest::addColumn<bool>("discuss");
+        QTest::newRow("a detail screen keeps the reply mode") << false << false << true;
+        QTest::newRow("turned on: back to comment mode") << true << false << false;
+        QTest::newRow("turned on, the host leaving") << true << true << true;
+    }
+    void editingEndedWithAnEmptyField()
+    {
+        QFETCH(bool, turnedOn);
+        QFETCH(bool, leaving);
+        QFETCH(bool, discuss);
+        ScreenHarness h;
+        auto *d = h.push<ReplyModeTestHost>("ReplyModeTestHost");
+        QVERIFY(h.waitForView(d));
+        d->mode->setCommentModeOnEmptyEnd(turnedOn);
+        ReplyTarget{"张三", "42", "r9"}.post();
+        QVERIFY(d->mode->discuss());
+        auto *textView = barPart("replyBarTextView");
+        QTest::mouseClick(h.quickWindow(), Qt::LeftButton, Qt::NoModifier, centreOf(textView));
+        QTRY_VERIFY(textView->hasActiveFocus());
+        QSignalSpy ended(bar(), &InputFunctionView::editingDidEnd);
+        if (leaving) {
+            auto *other = h.push<ReplyBarTestHost>("ReplyBarTestHost");
+            QVERIFY(h.waitForView(other));
+        } else {
+            h.drag({187, 500}, {187, 200});
+        }
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(d->mode->discuss(), discuss);
+        QCOMPARE(d->mode->replyParent(), discuss ? QStringLiteral("r9") : QStringLiteral("p1"));
+        if (!leaving)
+            QCOMPARE(bar()->placeholderLabel()->text(), discuss ? QStringLiteral("回复张三：") : QStringLiteral("说点什么吧..."));
+    }
+
     void theModesLookInTheWindow()
     {
         ScreenHarness h;

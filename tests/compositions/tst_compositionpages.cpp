@@ -9,9 +9,12 @@
 
 #include "AllScreens.h"
 #include "JsonValue.h"
+#include "LKSearchListTableViewController.h"
 #include "LKZuoWenDetailViewController.h"
 #include "LKZuoWenZhiDaoViewController.h"
+#include "LKZuowenListTableViewController.h"
 #include "NavigationController.h"
+#include "TabBarController.h"
 #include "UIImage.h"
 
 #include <QQuickWindow>
@@ -222,6 +225,55 @@ private slots:
         QVERIFY(page->webView()->navigationRequested(QUrl("http://127.0.0.1:9/more.html#open-5"), kLinkClicked, true));
         QVERIFY(page->webView()->navigationRequested(QUrl("https://127.0.0.1:9/"), kLinkClicked, true));
         QCOMPARE(top(h), page);
+    }
+
+    // Wherever the composition page is opened from (its opener keeping the tab
+    // bar or not), it hides the tab bar, as the other detail screens do, until
+    // it is popped.
+    void theTabBarIsHiddenWhereverThePageIsOpenedFrom_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("partid");
+        QTest::newRow("the units list") << "LKZuowenListTableViewController" << "3111";
+        QTest::newRow("a search result") << "LKSearchListTableViewController" << "3111";
+        QTest::newRow("a guidance link") << "LKZuoWenZhiDaoViewController" << "3112";
+    }
+    void theTabBarIsHiddenWhereverThePageIsOpenedFrom()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, partid);
+        ScreenHarness h;
+        ViewController *opener = nullptr;
+        if (from == "LKZuowenListTableViewController") {
+            auto *units = h.push<LKZuowenListTableViewController>(from, {{"albumid", "31"}}, false);
+            QVERIFY(units && h.waitForView(units));
+            QTRY_VERIFY(units->dataArray()->rowCount() > 0);
+            units->didSelectRowAtIndex(0);  // the first unit opens: its compositions under it
+            units->didSelectRowAtIndex(1);
+            opener = units;
+        } else if (from == "LKSearchListTableViewController") {
+            auto *results = h.push<LKSearchListTableViewController>(from, {{"keyword", "我的"}}, false);
+            QVERIFY(results && h.waitForView(results));
+            QTRY_COMPARE(results->searches().size(), 3);
+            results->didSelectRowAtIndex(0);
+            opener = results;
+        } else {
+            auto *guidance = qobject_cast<LKZuoWenZhiDaoViewController *>(h.push(from, {{"unitid", "311"}}, false));
+            QVERIFY(guidance && h.waitForView(guidance));
+            QVERIFY(!h.tabs()->isTabBarHidden());
+            guidance->webView()->navigationRequested(QUrl("http://127.0.0.1:9/guide.html#open-" + partid + "/"),
+                                                     kLinkClicked, true);
+            opener = guidance;
+        }
+        auto *page = qobject_cast<LKZuoWenDetailViewController *>(top(h));
+        QVERIFY(page);
+        QCOMPARE(page->partid(), partid);
+        QVERIFY(page->hidesBottomBarWhenPushed());
+        QVERIFY(h.tabs()->isTabBarHidden());
+        QVERIFY(h.waitForView(page));
+        h.pop();
+        QTRY_COMPARE(top(h), opener);
+        QCOMPARE(h.tabs()->isTabBarHidden(), opener->hidesBottomBarWhenPushed());
     }
 
     // A link tapped in the shown guidance page opens its composition.

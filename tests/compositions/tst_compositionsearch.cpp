@@ -17,6 +17,7 @@
 #include "LKZuoWenDetailViewController.h"
 #include "NavigationController.h"
 #include "Platform.h"
+#include "TabBarController.h"
 #include "UserDefaults.h"
 
 #include <QJsonArray>
@@ -210,7 +211,8 @@ private slots:
         QVERIFY(h.alertMessages().isEmpty());
     }
 
-    // What opens the results list, with what, and what it then asks.
+    // What opens the results list, with what, and what it then asks; whatever
+    // opened it, the list hides the tab bar (the search home keeps it).
     void whatOpensTheResults_data()
     {
         QTest::addColumn<QString>("tap");     // an item of the window, or "type:<text>" for the search field
@@ -245,6 +247,7 @@ private slots:
             h.render();
         }
         const int depth = int(h.navigation()->viewControllers().size());
+        QVERIFY(!h.tabs()->isTabBarHidden());
         h.server.clearRequests();
         if (tap.startsWith("type:")) {
             QVERIFY(h.click("searchField", screen->viewIfLoaded()));
@@ -270,6 +273,11 @@ private slots:
         QCOMPARE(requests.first().json.value("topic_id").toString(), topicId);
         QCOMPARE(requests.first().json.value("type_id").toString(), typeId);
         QTRY_COMPARE(results->searches().size(), 3);
+        QVERIFY(results->hidesBottomBarWhenPushed());
+        QVERIFY(h.tabs()->isTabBarHidden());
+        h.pop();
+        QTRY_COMPARE(h.navigation()->topViewController(), screen);
+        QVERIFY(!h.tabs()->isTabBarHidden());
     }
 
     // While the search field has the keyboard, a tap elsewhere only takes it

@@ -256,6 +256,64 @@ private slots:
         QCOMPARE(server->pushLinkCount(), 1);
     }
 
+    // Signing out cancels what the link still waits for: nothing of one pupil's
+    // link runs for the next. Signed out 10 s into the 30-second wait to
+    // reconnect (or while a connect waits for its 3-second time-out), then
+    // another pupil signs in with an answer without push-link settings: past
+    // the 30 s the link is still down, connecting nowhere, so no greeting goes
+    // out with the old key. The next settings greet the new pupil with the new key.
+    void signingOutCancelsWhatTheLinkWaitsFor_data()
+    {
+        QTest::addColumn<bool>("connecting");  // signed out while connecting, else while waiting to reconnect
+        QTest::newRow("the reconnect, 10 s into its wait") << false;
+        QTest::newRow("the connect time-out") << true;
+    }
+    void signingOutCancelsWhatTheLinkWaitsFor()
+    {
+        QFETCH(bool, connecting);
+        if (connecting) {
+            signIn();
+            settings();
+            QCOMPARE(link->state(), Singleton::Connecting);  // nothing has run the event loop yet
+            env->clock->advance(1000);
+        } else {
+            QVERIFY(connected());
+            server->closePushLinks();
+            QTRY_COMPARE(link->state(), Singleton::WaitingToReconnect);
+            env->clock->advance(10000);
+            QCOMPARE(link->state(), Singleton::WaitingToReconnect);
+        }
+        LKUtileClass::clearLogin();
+        QCOMPARE(link->state(), Singleton::Down);
+        LKUtileClass::saveUserInformationWithUserDic({{"id", 1002}, {"username", "小红"}, {"password", "C4CA4238A0B923820DCC509A6F75849B"}});
+
+        // Past the 30 s (31 s into the wait; or past a time-out 3 s into the
+        // connect and the 30 s after it), the event loop not yet run.
+        env->clock->advance(connecting ? Singleton::kConnectTimeoutMs + Singleton::kReconnectMs : 21000);
+        QCOMPARE(link->state(), Singleton::Down);
+        QVERIFY(!link->socket() || link->socket()->isDisconnected());
+        QCOMPARE(env->clock->pendingCount(), 0);
+
+        // What the server saw: the first pupil's greeting (when it got that
+        // far), then, with the next settings, the new pupil's with the new key.
+        const QString next = QStringLiteral("k-push-next-77c0");
+        LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", server->pushPort()}, {"key", next}});
+        const auto greetings = [this] {
+            QList<QJsonObject> out;
+            for (int i = 0; i < server->pushLinkCount(); ++i)
+                if (const QByteArray bytes = server->pushReceived(i); bytes.endsWith("\r\n"))
+                    out << QJsonDocument::fromJson(bytes.chopped(2)).object();
+            return out;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return !greetings().isEmpty() && greetings().last().value("key") == next; }, 5000));
+        QCOMPARE(link->state(), Singleton::Connected);
+        QList<QJsonObject> expected;
+        if (!connecting)
+            expected << QJsonObject{{"id", 1001}, {"username", "小明"}, {"password", kPassword}, {"key", kKey}};
+        expected << QJsonObject{{"id", 1002}, {"username", "小红"}, {"password", "C4CA4238A0B923820DCC509A6F75849B"}, {"key", next}};
+        QCOMPARE(greetings(), expected);
+    }
+
     // A connect that has not succeeded within 3 seconds counts as failed: a reconnect follows.
     void connectTimesOutAfterThreeSeconds()
     {

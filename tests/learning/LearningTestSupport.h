@@ -13,6 +13,9 @@
 #include "ShellScreens.h"
 #include "Storyboard.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -71,6 +74,41 @@ inline ViewController *top(ScreenHarness &h)
 inline void frame(ScreenHarness &h)
 {
     h.env->clock->advance(16);
+}
+
+// The sample answer with members of the first entry of its list `listKey`
+// set to values of the test's choosing (server values as they come).
+inline FixtureServer::Handler firstEntryWith(const ScreenHarness &h, const QString &listKey, const QJsonObject &members)
+{
+    return [&h, listKey, members](const FixtureServer::Request &r) {
+        FixtureServer::Reply reply = h.defaultReply(r);
+        QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+        QJsonArray list = answer.value(listKey).toArray();
+        QJsonObject first = list.first().toObject();
+        for (auto it = members.begin(); it != members.end(); ++it)
+            first.insert(it.key(), it.value());
+        list.replace(0, first);
+        answer.insert(listKey, list);
+        reply.body = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+        return reply;
+    };
+}
+
+// What a line of text items shows: the texts of its visible text items in
+// the order they stand, each marked "(markup)" when the item reads its text
+// as anything but plain text (a server value must never be read as markup).
+inline QString shownText(QQuickItem *line)
+{
+    if (!line || !line->isVisible())
+        return {};
+    if (line->inherits("QQuickText")) {
+        const bool plain = line->property("textFormat").toInt() == 0;  // Text.PlainText
+        return line->property("text").toString() + (plain ? QString() : QStringLiteral("(markup)"));
+    }
+    QString out;
+    for (QQuickItem *child : line->childItems())
+        out += shownText(child);
+    return out;
 }
 
 // The values of one role, row by row.

@@ -300,6 +300,39 @@ private slots:
         screen->didSelectRowAtIndex(0);
         QCOMPARE(screen->selectedIndexpath(), -1);
     }
+
+    // Server values are shown as they came, as plain text: a row whose name,
+    // count and learners hold "<" and "&" (the model's roles hold them
+    // unchanged, the row's text items show them, none reads markup).
+    void serverValuesShowAsPlainText_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("learn");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("angle brackets and an ampersand") << "<12>" << "3&5" << "<b>三年级</b>";
+        QTest::newRow("markup and an entity") << "<font color='red'>9</font>" << "1&lt;2" << "A &amp; B";
+    }
+    void serverValuesShowAsPlainText()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, learn);
+        QFETCH(QString, name);
+        ScreenHarness h;
+        storeLookupLists();
+        h.server.onAction("article_album", firstEntryWith(h, "list", {{"count", count}, {"learn", learn}, {"name", name}}));
+        auto *screen = openAlbums(h, true);
+        QVERIFY(screen);
+        QCOMPARE(ScreenHarness::role(screen->list()->model(), 0, "count").toString(), count);
+        QCOMPARE(ScreenHarness::role(screen->list()->model(), 0, "learn").toString(), learn);
+        QCOMPARE(ScreenHarness::role(screen->list()->model(), 0, "name").toString(), name);
+        h.render();
+        QQuickItem *row = h.findItem("albumRow0", screen->viewIfLoaded());
+        QVERIFY(row);
+        // (a text item reading markup shows "(markup)" after its text)
+        QCOMPARE((QStringList{shownText(h.findItem("albumName", row)), shownText(h.findItem("albumCount", row)),
+                              shownText(h.findItem("albumLearners", row))}),
+                 (QStringList{name, "共" + count + "篇", learn + "人学习"}));
+    }
 };
 
 QTEST_MAIN(TestCompositions)

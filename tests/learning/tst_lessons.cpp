@@ -244,6 +244,39 @@ private slots:
         QVERIFY(playerOf(screen)->calls.isEmpty());
         QVERIFY(h.alertMessages().isEmpty());
     }
+
+    // Server values are shown as they came, as plain text: a row whose name,
+    // count and learners hold "<" and "&" (the model's roles hold them
+    // unchanged, the row's text items show them, none reads markup).
+    void serverValuesShowAsPlainText_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("learn");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("angle brackets and an ampersand") << "<12>" << "3&5" << "<b>数学</b>";
+        QTest::newRow("markup and an entity") << "<font color='red'>9</font>" << "1&lt;2" << "A &amp; B";
+    }
+    void serverValuesShowAsPlainText()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, learn);
+        QFETCH(QString, name);
+        ScreenHarness h;
+        h.server.onAction("video_album", firstEntryWith(h, "list", {{"count", count}, {"learn", learn}, {"name", name}}));
+        auto *list = h.push<LKwktTableViewController>("LKwktTableViewController", {}, false);
+        QVERIFY(list && h.waitForView(list));
+        QTRY_COMPARE(list->albums().size(), 4);
+        QCOMPARE(roleColumn(list->albumsModel(), "count").value(0), count);
+        QCOMPARE(roleColumn(list->albumsModel(), "learn").value(0), learn);
+        QCOMPARE(roleColumn(list->albumsModel(), "name").value(0), name);
+        h.render();
+        QQuickItem *row = h.findItem("albumRow0", list->viewIfLoaded());
+        QVERIFY(row);
+        // (a text item reading markup shows "(markup)" after its text)
+        QCOMPARE((QStringList{shownText(h.findItem("albumName", row)), shownText(h.findItem("albumCount", row)),
+                              shownText(h.findItem("albumLearners", row))}),
+                 (QStringList{name, count + "课时", learn + "人学习"}));
+    }
 };
 
 QTEST_MAIN(TestLessons)

@@ -120,6 +120,7 @@ Rectangle {
                             Text {
                                 anchors.centerIn: parent
                                 text: platform.modelData.mark
+                                textFormat: Text.PlainText
                                 color: "white"
                                 font.pixelSize: 24
                                 font.bold: true
@@ -129,6 +130,7 @@ Rectangle {
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: platform.modelData.name
+                            textFormat: Text.PlainText
                             color: "#666666"
                             font.pixelSize: 13
                         }

@@ -21,6 +21,7 @@ Rectangle {
         objectName: "sendCodeTitle"
         anchors.centerIn: parent
         text: button.countdown.title
+        textFormat: Text.PlainText
         color: button.countdown.enabled ? LKColor.systemDefaultColorFoil : "#999999"
         font.pixelSize: 14
     }

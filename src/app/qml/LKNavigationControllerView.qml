@@ -45,6 +45,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: root.navItem ? root.navItem.title : ""
+                textFormat: Text.PlainText
                 color: root.bar.titleColor
                 font.pixelSize: root.bar.titlePixelSize
                 font.bold: root.bar.titleBold

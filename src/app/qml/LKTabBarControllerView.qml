@@ -98,6 +98,7 @@ Item {
                     Text {
                         anchors { horizontalCenter: parent.horizontalCenter; top: picture.bottom; topMargin: 2 }
                         text: tab.modelData.title
+                        textFormat: Text.PlainText
                         font.pixelSize: tab.modelData.fontPixelSize
                         color: tab.selected ? root.controller.tabBar.tintColor : "#929292"
                     }

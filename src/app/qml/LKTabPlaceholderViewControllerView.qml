@@ -11,6 +11,7 @@ Rectangle {
     Text {
         anchors.centerIn: parent
         text: root.controller.title
+        textFormat: Text.PlainText
         font.pixelSize: 24
         color: "#666666"
     }

@@ -32,6 +32,7 @@ Item {
             objectName: "label1"
             anchors { left: parent.left; leftMargin: 10; top: parent.top; topMargin: 22 }
             text: root.controller.label1
+            textFormat: Text.PlainText
             color: LKColor.systemDefaultColorStyle
             font.pixelSize: 15
             font.bold: true
@@ -40,6 +41,7 @@ Item {
             objectName: "label2"
             anchors { left: label1.right; leftMargin: 4; right: parent.right; rightMargin: 10; baseline: label1.baseline }
             text: root.controller.label2
+            textFormat: Text.PlainText
             color: "#333333"
             font.pixelSize: 15
             elide: Text.ElideRight
@@ -48,6 +50,7 @@ Item {
             objectName: "label3"
             anchors { left: parent.left; leftMargin: 10; right: parent.right; rightMargin: 10; top: label1.bottom; topMargin: 3 }
             text: root.controller.label3
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 13
             elide: Text.ElideRight

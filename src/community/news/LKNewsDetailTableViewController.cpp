@@ -17,6 +17,8 @@ LKNewsDetailTableViewController::LKNewsDetailTableViewController(QObject *parent
       m_mode(new ReplyMode(m_replyBar, this))
 {
     setHidesBottomBarWhenPushed(true);
+    // Nothing else on this screen leads back from a reply to one person.
+    m_mode->setCommentModeOnEmptyEnd(true);
     m_list->setPaging(LKPagedList::HeadItemPages);
     m_list->setHeaderTexts({QStringLiteral("下拉加载更多"), QStringLiteral("松开开始加载"), QStringLiteral("正在加载数据...")});
     m_list->setFooterTexts({QStringLiteral("上拉可以加载"), QStringLiteral("松开开始加载"), QStringLiteral("正在加载数据中。。。")});

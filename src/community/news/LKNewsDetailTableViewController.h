@@ -18,7 +18,8 @@
 // replies under it in head-item pages (the first page asks start -1 and
 // brings the article, the load-mores ask 9, 19 ...), and the shared reply bar
 // for a reply to the article (comment mode) or to one reply (reply-to-reply
-// mode, after a reply row's "replytoreply"; "replyPicNoti" goes back).
+// mode, after a reply row's "replytoreply"; "replyPicNoti" goes back, and so
+// does editing that ends with an empty text field).
 //
 // The first page's article is loaded into the web view; its replies are held
 // aside until the page has loaded, then the header takes the content's height

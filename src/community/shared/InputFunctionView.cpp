@@ -189,6 +189,11 @@ void InputFunctionView::resignFirstResponder()
     emit resignFirstResponderRequested();
 }
 
+void InputFunctionView::textViewDidEndEditing()
+{
+    emit editingDidEnd();
+}
+
 // ---- where it is and how it looks ----------------------------------------------------------
 
 void InputFunctionView::setHidden(bool hidden)

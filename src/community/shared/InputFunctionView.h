@@ -120,6 +120,10 @@ public:
     static QString cleanedText(const QString &text);
     // The text view gives up the keyboard.
     void resignFirstResponder();
+    // The view reports that the text view has given up the keyboard (editing
+    // ended: a tap elsewhere, a list drag, the host or the picture button);
+    // editingDidEnd tells whoever follows the bar.
+    Q_INVOKABLE void textViewDidEndEditing();
 
     // ---- where it is and how it looks ----
     bool isHidden() const { return m_hidden; }
@@ -159,6 +163,7 @@ signals:
     void keyboardWillChangeFrame(const QRectF &endFrame, int durationMs);
     // The view takes the focus away from the text view (and closes the keyboard).
     void resignFirstResponderRequested();
+    void editingDidEnd();
 
 private:
     void pick(ImagePicker::Source source);

@@ -111,9 +111,14 @@ void ReplyBarHost::follow(bool on)
     if (on) {
         m_keyboard = connect(m_bar, &InputFunctionView::keyboardWillChangeFrame, this, &ReplyBarHost::keyboardChange);
         m_frame = connect(m_bar, &InputFunctionView::frameChanged, this, &ReplyBarHost::contentInsetBottomChanged);
+        m_editing = connect(m_bar, &InputFunctionView::editingDidEnd, this, [this] {
+            if (m_mode && m_bar && m_bar->delegate() == dynamic_cast<InputFunctionViewDelegate *>(m_host))
+                m_mode->editingEnded(m_bar->TextViewInput()->text());
+        });
     } else {
         disconnect(m_keyboard);
         disconnect(m_frame);
+        disconnect(m_editing);
     }
     emit contentInsetBottomChanged();
 }

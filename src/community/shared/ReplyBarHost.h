@@ -37,6 +37,9 @@ class ViewController;
 // host's look (the standard frames, or its ReplyMode's look) and follows the
 // keyboard: on every keyboard change the bar's bottom edge moves onto the
 // keyboard's top edge, animated, and back to the bottom when it hides.
+// While on screen (from appear to disappear) the end of editing in the bar
+// goes to the host's ReplyMode (ReplyMode::editingEnded); the editing that
+// disappear ends is not reported.
 // disappear: ends editing (the keyboard closes and the bar goes back to the
 // bottom), hides the bar, stops following the keyboard (a host
 // with a ReplyMode also blanks the placeholder; setClearsTextWhenLeaving for a
@@ -96,6 +99,7 @@ private:
     QPointer<ReplyMode> m_mode;
     QMetaObject::Connection m_keyboard;
     QMetaObject::Connection m_frame;
+    QMetaObject::Connection m_editing;
     bool m_following = false;
     bool m_clearsText = false;
 };

@@ -111,6 +111,12 @@ void ReplyMode::textViewDidchange(const QString &text)
         b->placeholderLabel()->setText(text.isEmpty() ? placeholder() : QString());
 }
 
+void ReplyMode::editingEnded(const QString &text)
+{
+    if (m_commentModeOnEmptyEnd && m_discuss && text.isEmpty())
+        commentMode();
+}
+
 void ReplyMode::applyLook()
 {
     InputFunctionView *b = bar();

@@ -67,6 +67,13 @@ public:
     bool replyTo(const ReplyTarget &target);
     // Placeholder while typing: blank while there is text, else the mode's.
     void textViewDidchange(const QString &text);
+    // A host that offers no other way back to comment mode (the news detail)
+    // turns this on: editing that ends with an empty text field then returns
+    // to comment mode. Off by default; the bar's host reports the end of
+    // editing while its host is on screen (ReplyBarHost), not when it leaves.
+    void setCommentModeOnEmptyEnd(bool on) { m_commentModeOnEmptyEnd = on; }
+    bool commentModeOnEmptyEnd() const { return m_commentModeOnEmptyEnd; }
+    void editingEnded(const QString &text);
     // The mode's frames and placeholder on the bar, at once.
     void applyLook();
 
@@ -79,5 +86,6 @@ private:
 
     QPointer<ReplyBarHost> m_host;
     bool m_discuss = false;
+    bool m_commentModeOnEmptyEnd = false;
     QString m_replyid, m_replyname, m_parent, m_commentParent;
 };

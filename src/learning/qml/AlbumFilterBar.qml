@@ -30,6 +30,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: button.modelData
+                        textFormat: Text.PlainText
                         font.pixelSize: 15
                         color: "#333333"
                     }

@@ -45,6 +45,7 @@ Rectangle {
                     // (no ids in a swipe row's content: the state text keeps its own room on the right)
                     anchors { left: parent.left; leftMargin: 15; right: parent.right; rightMargin: 110; top: parent.top; topMargin: 12 }
                     text: cell.name
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     color: "#333333"
                     elide: Text.ElideRight
@@ -53,11 +54,13 @@ Rectangle {
                     anchors { left: parent.left; leftMargin: 15; bottom: parent.bottom; bottomMargin: 12 }
                     Text {
                         text: cell.sizeNumber
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: LKColor.systemDefaultColorFoil
                     }
                     Text {
                         text: cell.sizeUnit
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: "#888888"
                     }
@@ -66,6 +69,7 @@ Rectangle {
                     objectName: "partState"
                     anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
                     text: cell.stateText
+                    textFormat: Text.PlainText
                     font.pixelSize: 14
                     color: cell.complete ? LKColor.systemDefaultColorStyle : "#666666"
                 }

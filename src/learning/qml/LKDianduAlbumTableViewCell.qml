@@ -7,6 +7,7 @@ import Kwendalor.App
 // publisher names, the learners and the number of parts.
 Rectangle {
     id: cell
+    objectName: "albumRow" + index
 
     required property int index
     required property string image
@@ -35,7 +36,9 @@ Rectangle {
         spacing: 8
         Text {
             width: parent.width
+            objectName: "albumName"
             text: cell.name
+            textFormat: Text.PlainText
             font.pixelSize: 16
             color: "#333333"
             elide: Text.ElideRight
@@ -56,6 +59,7 @@ Rectangle {
                         id: tagText
                         anchors.centerIn: parent
                         text: tag.modelData
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: LKColor.systemDefaultColorStyle
                     }
@@ -64,17 +68,16 @@ Rectangle {
         }
         Row {
             spacing: 12
-            Text {
-                text: "<font color='#FF9933'>" + cell.learn + "</font>人学习"
-                textFormat: Text.StyledText
-                font.pixelSize: 13
-                color: "#888888"
+            CountLine {
+                objectName: "albumLearners"
+                value: cell.learn
+                after: "人学习"
             }
-            Text {
-                text: "共<font color='#FF9933'>" + cell.count + "</font>课"
-                textFormat: Text.StyledText
-                font.pixelSize: 13
-                color: "#888888"
+            CountLine {
+                objectName: "albumCount"
+                before: "共"
+                value: cell.count
+                after: "课"
             }
         }
     }

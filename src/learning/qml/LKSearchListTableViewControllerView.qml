@@ -34,6 +34,7 @@ Rectangle {
                 anchors { left: parent.left; leftMargin: 12; top: parent.top; topMargin: 9 }
                 width: Math.min(implicitWidth, row.width - 24 - countLabel.implicitWidth - 6)
                 text: row.name
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 color: "#333333"
                 elide: Text.ElideRight
@@ -43,6 +44,7 @@ Rectangle {
                 objectName: "countLabel"
                 anchors { left: nameLabel.right; leftMargin: 6; baseline: nameLabel.baseline }
                 text: row.countText
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: "#999999"
             }
@@ -51,6 +53,7 @@ Rectangle {
                 anchors { left: parent.left; leftMargin: 12; right: parent.right; rightMargin: 12
                           bottom: parent.bottom; bottomMargin: 9 }
                 text: row.typeText
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: "#888888"
                 elide: Text.ElideRight

@@ -24,6 +24,7 @@ Rectangle {
             objectName: "headerLabel"
             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
             text: root.controller.headerTextForSection(header.section)
+            textFormat: Text.PlainText
             font.pixelSize: 14
             color: "#666666"
         }
@@ -79,6 +80,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: searchField.text.length === 0
                     text: root.controller.searchPlaceholder
+                    textFormat: Text.PlainText
                     font: searchField.font
                     color: "#B2B2B2"
                 }
@@ -128,6 +130,7 @@ Rectangle {
                             anchors.centerIn: parent
                             width: Math.min(implicitWidth, tag.width)
                             text: tag.modelData.title
+                            textFormat: Text.PlainText
                             font.pixelSize: tag.modelData.fontPixelSize
                             color: tag.modelData.titleColor
                             elide: Text.ElideRight
@@ -174,6 +177,7 @@ Rectangle {
                             anchors { horizontalCenter: parent.horizontalCenter; top: topicImage.bottom; topMargin: 5 }
                             width: Math.min(implicitWidth, topicCell.width - 4)
                             text: topicCell.name
+                            textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: "#333333"
                             elide: Text.ElideRight
@@ -207,6 +211,7 @@ Rectangle {
                             anchors.centerIn: parent
                             width: Math.min(implicitWidth, typeCell.width - 4)
                             text: typeCell.name
+                            textFormat: Text.PlainText
                             font.pixelSize: 14
                             color: "#333333"
                             elide: Text.ElideRight

@@ -77,6 +77,7 @@ Rectangle {
                         Text {
                             anchors { horizontalCenter: parent.horizontalCenter; top: classPicture.bottom; topMargin: 4 }
                             text: classCell.name
+                            textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: "#444444"
                         }
@@ -102,6 +103,7 @@ Rectangle {
                     model: root.controller.videolist
                     delegate: Rectangle {
                         id: albumCell
+                        objectName: "albumRow" + index
                         required property int index
                         required property string image
                         required property string name
@@ -125,26 +127,29 @@ Rectangle {
                             x: 8
                             anchors { top: albumPicture.bottom; topMargin: 4 }
                             width: parent.width - 16
+                            objectName: "albumName"
                             text: albumCell.name
+                            textFormat: Text.PlainText
                             font.pixelSize: 14
                             color: "#333333"
                             elide: Text.ElideRight
                         }
-                        Text {
+                        CountLine {
+                            objectName: "albumCount"
                             x: 8
                             anchors { bottom: parent.bottom; bottomMargin: 6 }
-                            text: "<font color='#FF9933'>" + albumCell.count + "</font>课时全"
-                            textFormat: Text.StyledText
-                            font.pixelSize: 12
-                            color: "#888888"
+                            value: albumCell.count
+                            after: "课时全"
+                            pixelSize: 12
                         }
-                        Text {
+                        // Without a number of learners: "0" in the line's colour.
+                        CountLine {
+                            objectName: "albumLearners"
                             anchors { right: parent.right; rightMargin: 8; bottom: parent.bottom; bottomMargin: 6 }
-                            text: albumCell.learn === "" ? "0人学习"
-                                                         : "<font color='#FF9933'>" + albumCell.learn + "</font>人学习"
-                            textFormat: Text.StyledText
-                            font.pixelSize: 12
-                            color: "#888888"
+                            value: albumCell.learn === "" ? "0" : albumCell.learn
+                            valueHighlighted: albumCell.learn !== ""
+                            after: "人学习"
+                            pixelSize: 12
                         }
                         // The category ribbon across the top-left corner, turned by -45 degrees.
                         Rectangle {
@@ -159,6 +164,7 @@ Rectangle {
                             Text {
                                 anchors.centerIn: parent
                                 text: albumCell.category
+                                textFormat: Text.PlainText
                                 font.pixelSize: 11
                                 color: "white"
                             }
@@ -202,6 +208,7 @@ Rectangle {
                         Text {
                             anchors { horizontalCenter: parent.horizontalCenter; top: entryPicture.bottom; topMargin: 2 }
                             text: entryCell.modelData
+                            textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: "#444444"
                         }

@@ -54,6 +54,7 @@ Rectangle {
                     objectName: "playButton"
                     anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                     text: root.player.playing ? "❚❚" : "▶"
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 18
                     MouseArea {
@@ -65,6 +66,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: root.timeText(root.player.position) + " / " + root.timeText(root.player.duration)
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 12
                 }
@@ -72,6 +74,7 @@ Rectangle {
                     objectName: "fullScreenButton"
                     anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     text: root.controller.fullScreen ? "退出全屏" : "全屏"
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 13
                     MouseArea {
@@ -88,6 +91,7 @@ Rectangle {
             anchors { top: screen.bottom; left: parent.left; right: parent.right; leftMargin: 8; rightMargin: 8 }
             height: 41
             text: root.controller.info
+            textFormat: Text.PlainText
             font.pixelSize: 16
             color: "#333333"
             horizontalAlignment: Text.AlignHCenter
@@ -153,6 +157,7 @@ Rectangle {
             Text {
                 anchors { left: marker.right; leftMargin: 12; right: duration.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 text: row.name
+                textFormat: Text.PlainText
                 font.pixelSize: 15
                 color: row.chosen ? "white" : "#555555"
                 elide: Text.ElideRight
@@ -168,6 +173,7 @@ Rectangle {
                 }
                 Text {
                     text: row.time
+                    textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: row.chosen ? "white" : "#555555"
                 }

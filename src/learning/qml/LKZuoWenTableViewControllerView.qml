@@ -26,6 +26,7 @@ Rectangle {
         list: root.controller.list
         delegate: Rectangle {
             id: cell
+            objectName: "albumRow" + index
             required property int index
             required property string image
             required property string name
@@ -53,7 +54,9 @@ Rectangle {
                 spacing: 8
                 Text {
                     width: parent.width
+                    objectName: "albumName"
                     text: cell.name
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     color: "#333333"
                     elide: Text.ElideRight
@@ -61,23 +64,23 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: cell.version + "  " + cell.grade + "  " + cell.volume
+                    textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: "#666666"
                     elide: Text.ElideRight
                 }
                 Row {
                     spacing: 14
-                    Text {
-                        text: "共" + "<font color='#FF9933'>" + cell.count + "</font>篇"
-                        textFormat: Text.StyledText
-                        font.pixelSize: 13
-                        color: "#888888"
+                    CountLine {
+                        objectName: "albumCount"
+                        before: "共"
+                        value: cell.count
+                        after: "篇"
                     }
-                    Text {
-                        text: "<font color='#FF9933'>" + cell.learn + "</font>人学习"
-                        textFormat: Text.StyledText
-                        font.pixelSize: 13
-                        color: "#888888"
+                    CountLine {
+                        objectName: "albumLearners"
+                        value: cell.learn
+                        after: "人学习"
                     }
                 }
             }

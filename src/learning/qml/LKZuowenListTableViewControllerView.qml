@@ -61,6 +61,7 @@ Rectangle {
                 anchors { left: parent.left; leftMargin: row.unitRow ? 30 : 36; right: row.unitRow ? guidance.left : count.left
                           rightMargin: 8; verticalCenter: parent.verticalCenter }
                 text: row.title
+                textFormat: Text.PlainText
                 font.pixelSize: row.unitRow ? 15 : 13
                 color: row.unitRow ? "#333333" : "#555555"
                 elide: Text.ElideRight
@@ -84,6 +85,7 @@ Rectangle {
                 visible: !row.unitRow
                 anchors { right: type.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 text: row.countText
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: "#999999"
             }
@@ -92,6 +94,7 @@ Rectangle {
                 visible: !row.unitRow
                 anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                 text: row.typeText
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: "#999999"
             }

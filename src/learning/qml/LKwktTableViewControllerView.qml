@@ -19,6 +19,7 @@ Rectangle {
         model: root.controller.albums
         delegate: Rectangle {
             id: cell
+            objectName: "albumRow" + index
             required property int index
             required property string image
             required property string name
@@ -44,7 +45,9 @@ Rectangle {
                 spacing: 6
                 Text {
                     width: parent.width
+                    objectName: "albumName"
                     text: cell.name
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     color: "#333333"
                     elide: Text.ElideRight
@@ -52,21 +55,27 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: cell.info
+                    textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: "#888888"
                     elide: Text.ElideRight
                 }
                 Row {
                     spacing: 12
-                    Text {
-                        text: cell.count + "课时"
-                        font.pixelSize: 12
+                    CountLine {
+                        objectName: "albumCount"
+                        value: cell.count
+                        after: "课时"
+                        // the whole line in orange
                         color: LKColor.systemDefaultColorFoil
+                        pixelSize: 12
                     }
-                    Text {
-                        text: cell.learn + "人学习"
-                        font.pixelSize: 12
-                        color: "#888888"
+                    CountLine {
+                        objectName: "albumLearners"
+                        value: cell.learn
+                        after: "人学习"
+                        valueHighlighted: false
+                        pixelSize: 12
                     }
                 }
             }

@@ -26,6 +26,7 @@ Rectangle {
         x: 22
         anchors.verticalCenter: parent.verticalCenter
         text: header.title
+        textFormat: Text.PlainText
         font.pixelSize: 16
         color: "#444444"
     }

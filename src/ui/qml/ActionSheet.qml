@@ -41,6 +41,7 @@ Item {
                     height: visible ? 44 : 0
                     visible: text !== ""
                     text: sheet.alert ? sheet.alert.title : ""
+                    textFormat: Text.PlainText
                     color: "#8F8F8F"
                     font.pixelSize: 13
                     horizontalAlignment: Text.AlignHCenter
@@ -60,6 +61,7 @@ Item {
                         Text {
                             anchors.centerIn: parent
                             text: row.modelData
+                            textFormat: Text.PlainText
                             color: row.role === "destructive" ? "#FF3B30" : "#007AFF"
                             font.pixelSize: 20
                         }
@@ -83,6 +85,7 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     text: cancel.modelData
+                    textFormat: Text.PlainText
                     color: "#007AFF"
                     font.pixelSize: 20
                     font.bold: true

@@ -25,6 +25,7 @@ Rectangle {
             width: parent.width
             visible: text !== ""
             text: box.alert ? box.alert.title : ""
+            textFormat: Text.PlainText
             font.pixelSize: 17
             font.bold: true
             wrapMode: Text.Wrap
@@ -34,6 +35,7 @@ Rectangle {
             width: parent.width
             visible: text !== ""
             text: box.alert ? box.alert.message : ""
+            textFormat: Text.PlainText
             font.pixelSize: 13
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -62,6 +64,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: button.modelData
+                    textFormat: Text.PlainText
                     color: "#007AFF"
                     font.pixelSize: 17
                     font.bold: box.sideBySide && button.index === 0

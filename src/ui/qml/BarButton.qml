@@ -33,6 +33,7 @@ Item {
         Text {
             visible: text !== ""
             text: button.item.title
+            textFormat: Text.PlainText
             color: button.tint
             font.pixelSize: button.item.fontPixelSize
             anchors.verticalCenter: parent.verticalCenter

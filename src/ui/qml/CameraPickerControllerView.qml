@@ -24,6 +24,7 @@ Rectangle {
         anchors.centerIn: parent
         visible: root.controller.errorText !== ""
         text: root.controller.errorText
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 16
     }

@@ -32,6 +32,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, 270 - 32)
         text: box.alert ? box.alert.title : ""
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 16
         wrapMode: Text.Wrap

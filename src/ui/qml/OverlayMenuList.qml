@@ -34,6 +34,7 @@ ListView {
         Text {
             anchors { left: parent.left; leftMargin: 15; right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
             text: row.modelData.name
+            textFormat: Text.PlainText
             color: row.chosen ? list.chosenColor : list.textColor
             font.pixelSize: list.fontPixelSize
             elide: Text.ElideRight

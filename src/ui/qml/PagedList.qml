@@ -163,6 +163,7 @@ ListView {
         Text {
             anchors.centerIn: parent
             text: view.list.headerText
+            textFormat: Text.PlainText
             font.pixelSize: 14
             font.bold: true
             color: "#5A5A5A"
@@ -181,6 +182,7 @@ ListView {
         Text {
             anchors.centerIn: parent
             text: view.list.footerText
+            textFormat: Text.PlainText
             font.pixelSize: 14
             font.bold: true
             color: "#5A5A5A"

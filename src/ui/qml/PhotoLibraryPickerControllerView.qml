@@ -34,6 +34,7 @@ Rectangle {
             Text {
                 anchors.centerIn: parent
                 text: root.controller.title
+                textFormat: Text.PlainText
                 color: "black"
                 font.pixelSize: 17
                 font.bold: true
@@ -43,6 +44,7 @@ Rectangle {
                 visible: root.controller.multiple
                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 text: "完成(" + root.controller.countText + ")"
+                textFormat: Text.PlainText
                 color: "#007AFF"
                 opacity: root.controller.chosenCount > 0 ? 1 : 0.4
                 font.pixelSize: 17
@@ -102,6 +104,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: tile.order > 0 ? String(tile.order) : ""
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 13
                     font.bold: true

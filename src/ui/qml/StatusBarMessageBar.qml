@@ -30,6 +30,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: bar.message ? bar.message.text : ""
+            textFormat: Text.PlainText
             font.pixelSize: 12
             font.bold: true
             color: !bar.message || bar.message.kind === StatusBarMessageView.Progress ? "#333333"

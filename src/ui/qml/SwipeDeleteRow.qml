@@ -58,6 +58,7 @@ T.SwipeDelegate {
             id: deleteLabel
             anchors.centerIn: parent
             text: row.deleteText
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 17
         }

@@ -132,6 +132,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 28
                         text: counter.modelData.title
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: "#E8FFE8"
                     }

@@ -56,6 +56,7 @@ Rectangle {
                     anchors.top: disc.bottom
                     anchors.topMargin: 6
                     text: button.modelData.title
+                    textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: "#333333"
                 }

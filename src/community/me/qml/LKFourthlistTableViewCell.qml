@@ -52,6 +52,7 @@ Rectangle {
         objectName: "picofaskLabel"
         x: 50; y: 12
         text: row.kindText
+        textFormat: Text.PlainText
         font.pixelSize: 14
         color: LKColor.systemDefaultColorFoil
     }
@@ -59,6 +60,7 @@ Rectangle {
         objectName: "timeLabel"
         x: row.width - width - 12; y: 14
         text: row.time
+        textFormat: Text.PlainText
         font.pixelSize: 12
         color: "#999999"
     }

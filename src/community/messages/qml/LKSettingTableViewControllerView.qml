@@ -49,6 +49,7 @@ Rectangle {
                         x: 15
                         anchors.verticalCenter: parent.verticalCenter
                         text: settingRow.modelData.title
+                        textFormat: Text.PlainText
                         color: "#333333"
                         font.pixelSize: 16
                     }

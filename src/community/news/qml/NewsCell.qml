@@ -51,6 +51,7 @@ Rectangle {
             id: labelText
             anchors.centerIn: parent
             text: label.text
+            textFormat: Text.PlainText
             font.pixelSize: 11
             color: "white"
         }
@@ -69,6 +70,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: countRow.text
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: "#9A9A9A"
         }
@@ -96,6 +98,7 @@ Rectangle {
             objectName: "noImagesTitleLabel"
             width: parent.width
             text: root.title
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
@@ -106,6 +109,7 @@ Rectangle {
             objectName: "noImagesParentLabel"
             width: parent.width
             text: root.parentName
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: LKColor.systemDefaultColorFoil
         }
@@ -129,6 +133,7 @@ Rectangle {
             objectName: "titleLabel"
             anchors { left: onePicture.right; leftMargin: 10; right: parent.right; top: onePicture.top }
             text: root.title
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -158,6 +163,7 @@ Rectangle {
             objectName: "titleLabel2"
             width: parent.width
             text: root.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 15
             color: "#333333"

@@ -144,6 +144,7 @@ Rectangle {
                                 Text {
                                     anchors.centerIn: parent
                                     text: chip.modelData.name
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 13
                                     color: chip.selected ? "white" : "#A9A9A9"
                                 }

@@ -35,6 +35,7 @@ Rectangle {
         x: 60; y: 8
         width: root.width - 200
         text: root.header.name
+        textFormat: Text.PlainText
         color: "#333333"
         font.pixelSize: 15
         elide: Text.ElideRight
@@ -43,6 +44,7 @@ Rectangle {
         objectName: "headerDatelineLabel"
         x: 60; y: 30
         text: root.header.time
+        textFormat: Text.PlainText
         color: "#999999"
         font.pixelSize: 12
     }
@@ -51,6 +53,7 @@ Rectangle {
         anchors { right: parent.right; rightMargin: 10 }
         y: 8
         text: root.header.categoryText
+        textFormat: Text.PlainText
         color: LKColor.systemDefaultColorStyle
         font.pixelSize: 13
     }
@@ -59,6 +62,7 @@ Rectangle {
         anchors { right: parent.right; rightMargin: 10 }
         y: 30
         text: "悬赏 " + root.header.money
+        textFormat: Text.PlainText
         color: LKColor.systemDefaultColorFoil
         font.pixelSize: 12
     }

@@ -27,6 +27,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: chip.name
+            textFormat: Text.PlainText
             color: "#666666"
             font.pixelSize: 14
         }

@@ -32,6 +32,7 @@ Rectangle {
             Text {
                 anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
                 text: section.title
+                textFormat: Text.PlainText
                 color: "#333333"
                 font.pixelSize: 15
             }

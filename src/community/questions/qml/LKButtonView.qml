@@ -17,6 +17,7 @@ Item {
         id: label
         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         text: root.button.title
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 17
         font.bold: true

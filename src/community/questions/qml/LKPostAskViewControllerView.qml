@@ -143,6 +143,7 @@ Rectangle {
                         objectName: "gradeAndSubjectLabel"
                         anchors { right: arrow.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
                         text: root.controller.gradeAndSubjectText
+                        textFormat: Text.PlainText
                         color: LKColor.systemDefaultColorStyle
                         font.pixelSize: 15
                     }
@@ -161,7 +162,8 @@ Rectangle {
                     }
                 }
 
-                // The chips: the grades, a strip, the subjects; no spacing.
+                // The chips: the grades, a strip, the subjects; no spacing
+                // between chips, the screen's margin of 10 on either side.
                 Rectangle {
                     objectName: "collectionView"
                     visible: root.controller.chipsShown
@@ -174,7 +176,8 @@ Rectangle {
                         required property int section
                         required property var entries
                         required property int highlightedRow
-                        width: parent ? parent.width : 0
+                        x: 10
+                        width: parent ? parent.width - 20 : 0
                         Repeater {
                             model: flow.entries
                             delegate: GradeSubjectChip {
@@ -264,6 +267,7 @@ Rectangle {
                                 objectName: "steoperNumberButton"
                                 anchors.centerIn: parent
                                 text: root.controller.stepperTitle
+                                textFormat: Text.PlainText
                                 font.pixelSize: 15
                                 color: "#333333"
                             }

@@ -63,6 +63,7 @@ Item {
             x: 50; y: 8
             width: parent.width - 130
             text: cell.name
+            textFormat: Text.PlainText
             color: "#333333"
             font.pixelSize: 14
             elide: Text.ElideRight
@@ -70,6 +71,7 @@ Item {
         Text {
             x: 50; y: 26
             text: cell.time
+            textFormat: Text.PlainText
             color: "#999999"
             font.pixelSize: 11
         }
@@ -131,6 +133,7 @@ Item {
             anchors { right: parent.right; rightMargin: 10; bottom: parent.bottom }
             height: 14
             text: "讨论 " + cell.count
+            textFormat: Text.PlainText
             color: "#999999"
             font.pixelSize: 11
         }

@@ -79,6 +79,7 @@ Rectangle {
         Text {
             anchors.centerIn: parent
             text: root.controller.sendButton.text
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 12
         }
@@ -113,6 +114,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             text: root.controller.placeholderLabel.text
+            textFormat: Text.PlainText
             color: "#AAAAAA"
             font.pixelSize: 13
         }
@@ -163,6 +165,10 @@ Rectangle {
                     onTextChanged: {
                         if (text !== root.controller.textView.text)
                             root.controller.textViewDidChange(text)
+                    }
+                    onActiveFocusChanged: {
+                        if (!activeFocus)
+                            root.controller.textViewDidEndEditing()
                     }
                     onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
                 }

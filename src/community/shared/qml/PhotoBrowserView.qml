@@ -94,6 +94,7 @@ Rectangle {
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 24 }
         visible: root.controller.count > 1
         text: root.controller.indexText
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 16
         style: Text.Outline

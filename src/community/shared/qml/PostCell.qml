@@ -73,6 +73,7 @@ Item {
         objectName: "timeLabel"
         x: 58; y: 31
         text: cell.time
+        textFormat: Text.PlainText
         font.pixelSize: 12
         color: "#999999"
     }
@@ -174,6 +175,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.title
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: "#8A8A8A"
             }

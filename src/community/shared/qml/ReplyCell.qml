@@ -56,6 +56,7 @@ Item {
         objectName: "replyTimeLabel"
         x: 56; y: 30
         text: cell.replyTime
+        textFormat: Text.PlainText
         font.pixelSize: 11
         color: "#999999"
     }
