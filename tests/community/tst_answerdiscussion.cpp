@@ -6,6 +6,7 @@
 // a failed post, the read-only discussion, the sign-in gate of the bar, and a
 // discussion left while its requests are under way.
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -27,14 +28,6 @@
 namespace {
 constexpr double W = Window::kWidth;
 const QString kDiscussion = QStringLiteral("LKAskDiscussListTableViewController");
-
-void signIn(const QJsonValue &id)
-{
-    if (id.isUndefined())
-        LKUtileClass::saveUserInformationWithUserDic({});
-    else
-        LKUtileClass::saveUserInformationWithUserDic({{"id", id}, {"username", "小明同学"}, {"password", "x"}});
-}
 
 // The lookup lists stored and the sample pupil (1001, who asked question 101)
 // signed in, as after a launch (a harness starts with empty user defaults).

@@ -9,6 +9,7 @@
 // failed.
 #include "PagedListCheck.h"
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -33,11 +34,6 @@ constexpr qreal W = Window::kWidth;
 const QRectF kPictureButton(5, 5, 30, 30);
 const QRectF kTextView(45, 5, W - 90, 30);
 const QRectF kTextViewReplying(5, 5, W - 90, 30);
-
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", 1001}, {"username", "小明同学"}, {"password", "x"}});
-}
 
 InputFunctionView *bar()
 {

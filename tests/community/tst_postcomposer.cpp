@@ -14,6 +14,7 @@
 #include "NavigationController.h"
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
+#include "SignedIn.h"
 #include "StatusBarMessageView.h"
 #include "Storyboard.h"
 #include "Window.h"
@@ -39,12 +40,6 @@ QList<QImage> photos(int n)
     return out;
 }
 
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}});
-    LKUtileClass::saveAppInitWithInitDic(ScreenHarness::samples().answerFor({{"action", "app_init"}}));
-}
-
 // The action sheet on screen, if any.
 AlertView *shownSheet(ScreenHarness &h)
 {
@@ -66,7 +61,8 @@ class TestPostComposer : public QObject
 
     LKPicPostViewController *open(ScreenHarness &h, uint parentid = 2)
     {
-        signIn();
+        signIn(7);
+        LKUtileClass::saveAppInitWithInitDic(ScreenHarness::samples().answerFor({{"action", "app_init"}}));
         auto *composer = h.push<LKPicPostViewController>(QStringLiteral("LKPicPostViewController"), {{"parentid", parentid}});
         if (!composer || !h.waitForView(composer))
             return nullptr;

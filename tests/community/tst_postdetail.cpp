@@ -7,6 +7,7 @@
 // look kept after coming back, deleting one's own post, the photo browser
 // over the header's grid, and a detail left while its requests are under way.
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -29,14 +30,6 @@
 
 namespace {
 const QString kDetail = QStringLiteral("LKTushuoDetailTableViewController");
-
-void signIn(const QJsonValue &id)
-{
-    if (id.isUndefined())
-        LKUtileClass::saveUserInformationWithUserDic({});
-    else
-        LKUtileClass::saveUserInformationWithUserDic({{"id", id}, {"username", "小明同学"}, {"password", "x"}});
-}
 
 // The lookup lists stored and the sample pupil (1001) signed in, as after a launch.
 void prepare(const QJsonValue &user = 1001)

@@ -7,6 +7,7 @@
 // refused or failed post keeps everything and says so), no second post while
 // one is under way, and a composer left while its post is under way.
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -33,11 +34,6 @@ QImage photo(int w, int h, QColor colour = Qt::red)
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", 1001}, {"username", "小明同学"}, {"password", "x"}});
 }
 
 void storeLookupLists()

@@ -9,6 +9,7 @@
 // then a reload), failed loads, what a tap opens, and a detail left while
 // its requests are under way.
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -37,14 +38,6 @@
 namespace {
 constexpr double W = Window::kWidth;
 const QString kDetail = QStringLiteral("LKWendaDetailTableViewController");
-
-void signIn(const QJsonValue &id)
-{
-    if (id.isUndefined())
-        LKUtileClass::saveUserInformationWithUserDic({});
-    else
-        LKUtileClass::saveUserInformationWithUserDic({{"id", id}, {"username", "小明同学"}, {"password", "x"}});
-}
 
 QJsonObject person(const QJsonValue &id)
 {
