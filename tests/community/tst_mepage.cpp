@@ -86,25 +86,6 @@ FixtureServer::Reply pageWithFriend(ScreenHarness &h, const QString &userid, con
     return FixtureServer::json(answer);
 }
 
-// The action sheet on screen, if any.
-AlertView *shownSheet(ScreenHarness &h)
-{
-    for (AlertEntry *e : h.alerts->entries())
-        if (e->alert() && e->alert()->isActionSheet() && e->alert()->isVisible())
-            return e->alert();
-    return nullptr;
-}
-
-// The titles of the alerts on screen (the fading alert shows its text as its title).
-QStringList alertTitles(ScreenHarness &h)
-{
-    QStringList out;
-    for (AlertEntry *e : h.alerts->entries())
-        if (e->alert())
-            out << e->alert()->title();
-    return out;
-}
-
 QImage squarePicture()
 {
     QImage picture(640, 480, QImage::Format_RGB32);
@@ -284,7 +265,7 @@ private slots:
         tab->viewWillAppear(false);
         h.env->pickers->pictures = {squarePicture()};
         tab->headerButtonClicked();
-        AlertView *sheet = shownSheet(h);
+        AlertView *sheet = h.shownSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->title(), QStringLiteral("更换头像图片"));
         sheet->clickButton(1);  // 从手机相册选择
@@ -332,7 +313,7 @@ private slots:
 
         h.env->pickers->cameraAvailable = false;
         tab->headerButtonClicked();
-        AlertView *sheet = shownSheet(h);
+        AlertView *sheet = h.shownSheet();
         QVERIFY(sheet);
         sheet->clickButton(0);  // 打开照相机
         QTRY_VERIFY(h.alertMessages().contains(QStringLiteral("这设备没有相机")));
@@ -434,7 +415,7 @@ private slots:
             QVERIFY(h.click("setUpButton"));
             QTRY_COMPARE(h.server.requestsFor("my_friend_post").size(), 1);
             QCOMPARE(h.server.requestsFor("my_friend_post").first().json.value("id"), QJsonValue(userid));
-            QTRY_VERIFY(alertTitles(h).contains(QStringLiteral("好友请求已发送")));
+            QTRY_VERIFY(h.alertTitles().contains(QStringLiteral("好友请求已发送")));
             QCOMPARE(page->setUpButtonImageName(), button);
             QCOMPARE(h.navigation()->topViewController(), page);
         }

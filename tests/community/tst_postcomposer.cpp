@@ -40,15 +40,6 @@ QList<QImage> photos(int n)
     return out;
 }
 
-// The action sheet on screen, if any.
-AlertView *shownSheet(ScreenHarness &h)
-{
-    for (AlertEntry *e : h.alerts->entries())
-        if (e->alert() && e->alert()->isActionSheet() && e->alert()->isVisible())
-            return e->alert();
-    return nullptr;
-}
-
 StatusBarMessageView *status()
 {
     return StatusBarMessageView::shared();
@@ -201,7 +192,7 @@ private slots:
         // The picture-source sheet: button 1 opens the chooser.
         h.env->pickers->pictures = photos(2);
         composer->callActionSheet();
-        AlertView *sheet = shownSheet(h);
+        AlertView *sheet = h.shownSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->destructiveButtonTitle(), QStringLiteral("打开照相机"));
         QCOMPARE(sheet->buttonTitles(), QStringList{QStringLiteral("从手机相册选择")});
@@ -209,7 +200,7 @@ private slots:
         QCOMPARE(composer->pictureCount(), 2);
         // Button 0 without a camera: "这设备没有相机", nothing picked.
         composer->callActionSheet();
-        sheet = shownSheet(h);
+        sheet = h.shownSheet();
         QVERIFY(sheet);
         sheet->clickButton(0);
         QTRY_VERIFY(h.alertMessages().contains(QStringLiteral("这设备没有相机")));

@@ -41,15 +41,6 @@ void storeLookupLists()
     LKUtileClass::saveAppInitWithInitDic(ScreenHarness::samples().answerFor({{"action", "app_init"}}));
 }
 
-// The action sheet on screen, if any.
-AlertView *shownSheet(ScreenHarness &h)
-{
-    for (AlertEntry *e : h.alerts->entries())
-        if (e->alert() && e->alert()->isActionSheet() && e->alert()->isVisible())
-            return e->alert();
-    return nullptr;
-}
-
 // Whether the sign-in screen (its stand-in) was shown.
 bool loginShown(ScreenHarness &h)
 {
@@ -290,7 +281,7 @@ private slots:
         QVERIFY(composer);
         h.env->pickers->pictures = {photo(400, 300, Qt::green)};
         QVERIFY(h.click("chooseImage"));
-        AlertView *sheet = shownSheet(h);
+        AlertView *sheet = h.shownSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->destructiveButtonTitle(), QStringLiteral("打开照相机"));
         QCOMPARE(sheet->buttonTitles(), QStringList{QStringLiteral("从手机相册选择")});
@@ -307,7 +298,7 @@ private slots:
 
         // No camera: the alert, nothing picked.
         composer->chooseImage();
-        sheet = shownSheet(h);
+        sheet = h.shownSheet();
         QVERIFY(sheet);
         sheet->clickButton(0);
         QTRY_VERIFY(h.alertMessages().contains(QStringLiteral("这设备没有相机")));

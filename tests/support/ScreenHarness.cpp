@@ -240,6 +240,23 @@ QStringList ScreenHarness::alertMessages() const
     return messages;
 }
 
+QStringList ScreenHarness::alertTitles() const
+{
+    QStringList titles;
+    for (AlertEntry *e : alerts->entries())
+        if (e->alert())
+            titles << e->alert()->title();
+    return titles;
+}
+
+AlertView *ScreenHarness::shownSheet() const
+{
+    for (AlertEntry *e : alerts->entries())
+        if (e->alert() && e->alert()->isActionSheet() && e->alert()->isVisible())
+            return e->alert();
+    return nullptr;
+}
+
 QVariant ScreenHarness::role(const QAbstractItemModel *model, int row, const QByteArray &name)
 {
     return LKListModel::roleValue(model, row, name);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class AlertView;
 class LKPagedList;
 class NavigationController;
 class QAbstractItemModel;
@@ -133,6 +134,10 @@ public:
     void setReachable(bool reachable);
     // The messages of the alerts on screen, bottom up.
     QStringList alertMessages() const;
+    // Their titles (the fading alert shows its text as its title).
+    QStringList alertTitles() const;
+    // The action sheet on screen, if any.
+    AlertView *shownSheet() const;
 
     // A list model's role by name at row (invalid when either is unknown).
     static QVariant role(const QAbstractItemModel *model, int row, const QByteArray &name);
