@@ -6,6 +6,7 @@
 // text, messages routed to it by the push link (Singleton: this friend's
 // messages as "reloadAction" while the chat is in front), and the bubbles that came in or
 // were sent staying through a pull-down, in time order, without doubles.
+#include "FailingReplies.h"
 #include "ScreenHarness.h"
 #include "SignedIn.h"
 #include "StandInScreen.h"
@@ -236,25 +237,13 @@ private slots:
     }
 
     // A send that fails adds no bubble and keeps the text in the bar.
-    void aFailedSendKeepsTheText_data()
-    {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("transport") << "transport";
-        QTest::newRow("http 500") << "http 500";
-        QTest::newRow("refused") << "refused";
-    }
+    void aFailedSendKeepsTheText_data() { FailingReplies::addRows(); }
     void aFailedSendKeepsTheText()
     {
         QFETCH(QString, failure);
         ScreenHarness h;
-        signIn();
-        h.server.onAction("my_chat_post", [failure](const FixtureServer::Request &) {
-            FixtureServer::Reply r = FixtureServer::json({{"state", failure == "refused" ? 0 : 1}, {"result", "失败"}},
-                                                         failure == "http 500" ? 500 : 200);
-            if (failure == "transport")
-                r.cutAfterBytes = 2;
-            return r;
-        });
+        signIn("1001", kMyFace);
+        h.server.onAction("my_chat_post", FailingReplies::reply(failure, {{"state", 1}, {"result", "失败"}}, {{"result", "失败"}}));
         auto *screen = open(h);
         QVERIFY(screen);
         bar()->TextViewInput()->setText(QStringLiteral("在吗？"));

@@ -8,6 +8,7 @@
 // answering with a text and with a picture (the request's members and sizes,
 // then a reload), failed loads, what a tap opens, and a detail left while
 // its requests are under way.
+#include "FailingReplies.h"
 #include "ScreenHarness.h"
 #include "SignedIn.h"
 #include "StandInScreen.h"
@@ -585,13 +586,7 @@ private slots:
     }
 
     // A failed load ends the pull-down, leaving rows and header as they were.
-    void aFailedLoadEndsThePullDown_data()
-    {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("transport") << "transport";
-        QTest::newRow("http 500") << "500";
-        QTest::newRow("refused") << "refused";
-    }
+    void aFailedLoadEndsThePullDown_data() { FailingReplies::addRows(); }
     void aFailedLoadEndsThePullDown()
     {
         QFETCH(QString, failure);
@@ -599,14 +594,7 @@ private slots:
         prepare();
         auto *detail = open(h);
         QVERIFY(detail);
-        FixtureServer::Reply r = FixtureServer::json({{"state", 1}});
-        if (failure == "transport")
-            r.cutAfterBytes = 3;
-        else if (failure == "500")
-            r = FixtureServer::json({{"state", 1}}, 500);
-        else
-            r = FixtureServer::json({{"state", 0}, {"result", "问题不存在"}});
-        h.server.onAction("ask_reply_list", r);
+        h.server.onAction("ask_reply_list", FailingReplies::reply(failure, {{"state", 1}}, {{"result", "问题不存在"}}));
         detail->headerRereshing();
         QVERIFY(detail->list()->isHeaderRefreshing());
         QVERIFY(ScreenHarness::settled(detail->list()));
