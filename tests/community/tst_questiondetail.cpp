@@ -9,6 +9,7 @@
 // then a reload), failed loads, what a tap opens, and a detail left while
 // its requests are under way.
 #include "FailingReplies.h"
+#include "LeftWhileUnderWay.h"
 #include "ScreenHarness.h"
 #include "SignedIn.h"
 #include "StandInScreen.h"
@@ -687,33 +688,25 @@ private slots:
         h.server.onAction("ask_reply_list",
                           page(question(1001), {answer("1201", 1002, pictureAt(h.server.url("/p.png").toString()))}));
         auto *detail = open(h);
-        QVERIFY(detail);
-        QPointer<LKWendaDetailTableViewController> guard(detail);
-        FixtureServer::Reply held = FixtureServer::json({{"state", 1}, {"result", "成功"}}, status);
-        held.hold = true;
-        if (action != "picture")
-            h.server.onAction(action, held);
-        if (action == "ask_reply_list") {
-            detail->headerRereshing();
-        } else if (action == "ask_reply_post") {
-            bar()->textViewDidChange(QStringLiteral("答案"));
-            bar()->sendMessage();
-        } else if (action == "ask_reply_adopt") {
-            detail->adopt(0);
-        }
-        QTRY_COMPARE(h.server.heldCount(), 1);
-        h.pop();
-        QTRY_VERIFY(guard.isNull());
-        h.server.release();
-        if (action == "picture")
-            QTRY_VERIFY(!PictureLoader::shared()->isLoading());
-        else
-            QVERIFY(h.waitHandled(action));
-        QVERIFY(!bar()->delegate());
-        bar()->textViewDidChange(QStringLiteral("再来"));
-        bar()->sendMessage();
+        const bool pictureSize = action == "picture";  // held by its path above
+        LeftWhileUnderWay::check(h, detail,
+                                 {.action = pictureSize ? QString() : action,
+                                  .status = status,
+                                  .start =
+                                      [&] {
+                                          if (action == "ask_reply_list") {
+                                              detail->headerRereshing();
+                                          } else if (action == "ask_reply_post") {
+                                              bar()->textViewDidChange(QStringLiteral("答案"));
+                                              bar()->sendMessage();
+                                          } else if (action == "ask_reply_adopt") {
+                                              detail->adopt(0);
+                                          }
+                                      },
+                                  .barAction = "ask_reply_post",
+                                  .handled = pictureSize ? std::function<bool()>([] { return !PictureLoader::shared()->isLoading(); })
+                                                     : std::function<bool()>()});
         QCOMPARE(h.sent("ask_reply_post"), action == "ask_reply_post" ? 1 : 0);
-        bar()->textViewDidChange(QString());
     }
 };
 
