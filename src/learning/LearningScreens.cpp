@@ -1,7 +1,6 @@
 #include "LearningScreens.h"
 
 #include "AppScreens.h"
-#include "CommunitySharedScreens.h"
 #include "ContentViewController.h"
 #include "LKBookpartTableViewController.h"
 #include "LKDianduTableViewController.h"
@@ -27,7 +26,6 @@ const ScreenLibrary &library()
     static const ScreenLibrary lib =
         ScreenLibrary("Kwendalor/Learning", qml_register_types_Kwendalor_Learning)
             .buildsOn(registerAppQmlTypes)
-            .buildsOn(registerCommunitySharedQmlTypes)
             .screen<PageAppViewController>()
             .screen<ContentViewController>()
             .view(QStringLiteral("LKMoviePlayerViewController"))
