@@ -3,6 +3,7 @@
 // tab the pupil sees, with the event's "parent" in that screen's key property
 // as the screen reads it, and the screen's first request asking for it.
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 
 #include "JsonValue.h"
 #include "LKTopNotiView.h"
@@ -53,7 +54,7 @@ private slots:
         QFETCH(QString, request);
         QFETCH(QString, member);
         ScreenHarness h;
-        LKUtileClass::saveUserInformationWithUserDic({{"id", "1001"}, {"username", "小明同学"}, {"password", "x"}});
+        signIn("1001");
         QCOMPARE(h.navigation()->depth(), 1);
         QVERIFY(!h.tabs()->isTabBarHidden());
         const int before = h.sent(request);
