@@ -2,6 +2,10 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 namespace {
 LessonPlayer::Factory &factory()
@@ -62,12 +66,42 @@ public:
     int loadState() const override { return m_loadState; }
     double position() const override { return double(m_player->position()); }
     double duration() const override { return double(m_player->duration()); }
-    void setVideoOutput(QObject *output) override { m_player->setVideoOutput(output); }
+    // The pictures go to a VideoOutput only in a window drawn through a
+    // graphics interface (OpenGL and the like). Qt Multimedia 6.4's GStreamer
+    // path corrupts the heap within seconds when its pictures go to a
+    // VideoOutput in a window drawn by Qt Quick's software renderer (the
+    // offscreen platform, which has no OpenGL), and that renderer cannot draw
+    // video anyway: there the lesson plays its sound under a black screen. An
+    // item not yet in a window is attached once it is in one.
+    void setVideoOutput(QObject *output) override
+    {
+        if (m_watched)
+            disconnect(m_watched, &QQuickItem::windowChanged, this, nullptr);
+        m_watched = qobject_cast<QQuickItem *>(output);
+        if (!m_watched) {
+            m_player->setVideoOutput(output);
+            return;
+        }
+        QQuickItem *item = m_watched;
+        m_player->setVideoOutput(static_cast<QObject *>(nullptr));
+        connect(item, &QQuickItem::windowChanged, this, [this, item](QQuickWindow *window) { attach(item, window); });
+        attach(item, item->window());
+    }
+    static bool drawsVideo(QQuickWindow *window)
+    {
+        return window && window->rendererInterface()
+            && QSGRendererInterface::isApiRhiBased(window->rendererInterface()->graphicsApi());
+    }
+    void attach(QQuickItem *item, QQuickWindow *window)
+    {
+        m_player->setVideoOutput(drawsVideo(window) ? static_cast<QObject *>(item) : nullptr);
+    }
     void seek(qint64 ms) override { m_player->setPosition(ms); }
 
 private:
     QMediaPlayer *m_player;
     QAudioOutput *m_output;
+    QPointer<QQuickItem> m_watched;  // the VideoOutput given, attached while its window draws video
     int m_loadState = LoadStateUnknown;
 };
 }
