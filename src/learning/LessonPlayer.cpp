@@ -72,19 +72,23 @@ public:
     // VideoOutput in a window drawn by Qt Quick's software renderer (the
     // offscreen platform, which has no OpenGL), and that renderer cannot draw
     // video anyway: there the lesson plays its sound under a black screen. An
-    // item not yet in a window is attached once it is in one.
+    // item not yet in a window is attached once it is in one; a VideoOutput
+    // says nothing when it enters a window (it keeps that change to itself), so
+    // its parent is watched.
     void setVideoOutput(QObject *output) override
     {
         if (m_watched)
             disconnect(m_watched, &QQuickItem::windowChanged, this, nullptr);
-        m_watched = qobject_cast<QQuickItem *>(output);
-        if (!m_watched) {
+        m_watched = nullptr;
+        auto *item = qobject_cast<QQuickItem *>(output);
+        if (!item) {
             m_player->setVideoOutput(output);
             return;
         }
-        QQuickItem *item = m_watched;
         m_player->setVideoOutput(static_cast<QObject *>(nullptr));
-        connect(item, &QQuickItem::windowChanged, this, [this, item](QQuickWindow *window) { attach(item, window); });
+        m_watched = item->parentItem() ? item->parentItem() : item;
+        connect(m_watched, &QQuickItem::windowChanged, this,
+                [this, output = QPointer<QQuickItem>(item)](QQuickWindow *window) { attach(output, window); });
         attach(item, item->window());
     }
     static bool drawsVideo(QQuickWindow *window)
@@ -92,16 +96,16 @@ public:
         return window && window->rendererInterface()
             && QSGRendererInterface::isApiRhiBased(window->rendererInterface()->graphicsApi());
     }
-    void attach(QQuickItem *item, QQuickWindow *window)
+    void attach(QQuickItem *output, QQuickWindow *window)
     {
-        m_player->setVideoOutput(drawsVideo(window) ? static_cast<QObject *>(item) : nullptr);
+        m_player->setVideoOutput(output && drawsVideo(window) ? static_cast<QObject *>(output) : nullptr);
     }
     void seek(qint64 ms) override { m_player->setPosition(ms); }
 
 private:
     QMediaPlayer *m_player;
     QAudioOutput *m_output;
-    QPointer<QQuickItem> m_watched;  // the VideoOutput given, attached while its window draws video
+    QPointer<QQuickItem> m_watched;  // whose window the VideoOutput given is in
     int m_loadState = LoadStateUnknown;
 };
 }
