@@ -5,9 +5,9 @@
 // application shows it, left until it has settled (its rows, pictures and
 // pages in) and taken away again; here, as in the tour, in a real window
 // drawn with OpenGL in software under Xvfb (the program starts itself again
-// under xvfb-run when there is no display), no picture written. (In an
-// offscreen window the lesson screen's real video player corrupts the heap
-// within seconds; under Xvfb it plays as in the tour.) After each tour the event loop drains, deferred deletions run, the
+// under xvfb-run when there is no display), no picture written, so that the
+// lesson screen's video is drawn as the application draws it (an offscreen
+// window's software renderer draws none). After each tour the event loop drains, deferred deletions run, the
 // QML engine collects its garbage and malloc gives its free memory back
 // (malloc_trim), so the figure is what the application holds rather than what
 // the allocator keeps for reuse; resident memory is read from /proc/self/statm.
