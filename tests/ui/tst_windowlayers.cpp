@@ -86,6 +86,13 @@ void perform(QQuickWindow *w, const QString &gesture, QPoint at)
         QCoreApplication::sendEvent(w, &wheel);
         return;
     }
+    if (touch && to == at) {
+        // A finger's tap: press and release back to back, with no turn of the
+        // event loop between them, so a slow frame cannot make it a long press.
+        QTest::touchEvent(w, finger(), false).press(0, at).commit(false);
+        QTest::touchEvent(w, finger()).release(0, at);
+        return;
+    }
     if (touch)
         QTest::touchEvent(w, finger()).press(0, at);
     else
