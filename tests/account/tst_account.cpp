@@ -174,6 +174,28 @@ private slots:
                                            "signed in:1"}));
     }
 
+    // Neither the typed password nor its digest reaches the log, on the way
+    // out or with the answer (a password no other test uses, so no earlier
+    // record has made its digest a secret the log masks).
+    void ownAccountSignInLogsNoPassword()
+    {
+        ScreenHarness h;
+        auto *login = openLogin(h);
+        QVERIFY(login);
+        const QString password = QStringLiteral("kw-only-here-4711");
+        const QString digest = md5(password);
+        LogCapture log;
+        login->setUserName("小明同学");
+        login->setPassword(password);
+        login->loginButtonTouchupInside();
+        QCOMPARE(h.sent("user_login"), 1);
+        QVERIFY(h.waitHandled("user_login"));
+        QCOMPARE(h.server.requestsFor("user_login").first().json.value("password"), QJsonValue(digest));
+        QVERIFY(log.contains("dengluWithUsername==success:"));
+        for (const QString &line : std::as_const(log.lines))
+            QVERIFY2(!line.contains(password) && !line.contains(digest, Qt::CaseInsensitive), qPrintable(line));
+    }
+
     // Every flow's answer: refusals (also state 1 without a user) shown, nothing
     // stored; an answer without "socket" signs in and leaves the link alone.
     void answerRule_data()
@@ -545,6 +567,35 @@ private slots:
         QCOMPARE(button->jishimiao(), 0u);
         h.env->clock->advance(5000);
         QCOMPARE(titles.size(), 60);  // no tick after the end
+    }
+
+    // A tick asked for by hand while counting (a second source of ticks) is
+    // one second less, and the countdown keeps its pace: one second less per
+    // second on the clock from then on, never two.
+    void aTickByHandKeepsThePace()
+    {
+        TestEnvironment env;
+        SmsCodeCountdown button;
+        button.start();
+        QStringList titles;
+        connect(&button, &SmsCodeCountdown::changed, this, [&] { titles << button.title(); });
+        env.clock->advance(10000);
+        QCOMPARE(button.title(), QString("50s"));
+        env.clock->advance(400);
+        button.daojishi();
+        QCOMPARE(button.title(), QString("49s"));
+        for (int second = 48; second >= 40; --second) {
+            titles.clear();
+            env.clock->advance(1000);
+            QCOMPARE(titles, QStringList{QString::number(second) + "s"});
+        }
+        env.clock->advance(39000);
+        QCOMPARE(button.title(), QString("1s"));
+        QVERIFY(!button.isEnabled());
+        env.clock->advance(1000);
+        QCOMPARE(button.title(), QString("获取验证码"));
+        QVERIFY(button.isEnabled());
+        QCOMPARE(env.clock->pendingCount(), 0);
     }
 
     // A refused code request shows the server's text, a failed one nothing; either way the button works again.

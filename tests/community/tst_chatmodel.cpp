@@ -562,6 +562,7 @@ private slots:
     //                    first; nothing: an empty page; "fail": status 500)
     //   push <record>    a message from the friend comes in
     //   send@<id> <text> the user sends a text ("picture": a picture) at the time of record <id>
+    //   send@<id>+<s>     ... <s> seconds after it (the server's clock behind the pupil's)
     void chatPaging_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -602,6 +603,15 @@ private slots:
         QTest::newRow("the same text sent twice, one brought back")
             << QStringList{"send@810 好", "send@811 好", "pull 809 810me:好"}
             << QStringList{"809", "810", "sent:好"} << "809" << QStringList{"0"};
+        QTest::newRow("sent, its record timed a minute before the sending")
+            << QStringList{"send@810+60 好", "pull 809 810me:好"} << QStringList{"809", "810"} << "809"
+            << QStringList{"0"};
+        QTest::newRow("sent twice, their records timed five minutes before the sendings")
+            << QStringList{"send@810+300 好", "send@811+300 好", "push 812", "pull 809 810me:好 811me:好 812"}
+            << QStringList{"809", "810", "811", "812"} << "809" << QStringList{"0"};
+        QTest::newRow("a picture sent, its record timed a minute before the sending")
+            << QStringList{"send@810+60 picture", "pull 809 810me:picture"} << QStringList{"809", "810"} << "809"
+            << QStringList{"0"};
         QTest::newRow("sent, the page has only an older message of the same text")
             << QStringList{"send@810 好", "pull 803me:好 804"} << QStringList{"803", "804", "sent:好"} << "803"
             << QStringList{"0"};
@@ -660,7 +670,9 @@ private slots:
             } else if (verb == "push") {
                 model.addfriendChatItemWithDic(chatRecord(args.value(0)));
             } else {
-                env->clock->setNowMs(qint64(timeOfId(verb.section('@', 1).toInt())) * 1000);
+                const QString at = verb.section('@', 1);
+                const qint64 seconds = qint64(timeOfId(at.section('+', 0, 0).toInt())) + at.section('+', 1).toLongLong();
+                env->clock->setNowMs(seconds * 1000);
                 if (args.value(0) == "picture") {
                     QImage photo(60, 40, QImage::Format_RGB32);
                     photo.fill(Qt::blue);

@@ -190,7 +190,9 @@ private slots:
         h.server.onAction("my_friend", FixtureServer::json({{"state", 0}, {"result", "出错了"}}));
         auto *screen = open(h);
         QVERIFY(screen);
-        QTRY_COMPARE(int(h.server.requestsFor("my_friend").size()), signedIn ? 1 : 0);
+        // What the screen sent as it loaded, counted as it left.
+        QCOMPARE(h.sent("my_friend"), signedIn ? 1 : 0);
+        QVERIFY(h.waitHandled("my_friend"));
         QCOMPARE(screen->friends()->count(), 0);
         QCOMPARE(screen->presentedViewController(), nullptr);
         screen->deleteRow(0);  // no row: nothing asked

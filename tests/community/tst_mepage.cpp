@@ -150,8 +150,11 @@ private slots:
         QVERIFY(h.click("setUpButton"));
         QVERIFY(h.topStandIn());
         QCOMPARE(h.topStandIn()->identifier(), QStringLiteral("LKSettingTableViewController"));
+        QVERIFY(!h.navigation()->isNavigationBarHidden());  // the settings have their bar
+        // Back on the tab, its bar is hidden again.
         h.pop();
-        QVERIFY(!h.navigation()->isNavigationBarHidden() || h.navigation()->topViewController() == tab);
+        QCOMPARE(h.navigation()->topViewController(), tab);
+        QVERIFY(h.navigation()->isNavigationBarHidden());
     }
 
     // The tab follows the sign-in state at every appearance: a sign-in on the

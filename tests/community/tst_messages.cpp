@@ -201,8 +201,7 @@ private slots:
         QTRY_VERIFY(h.topStandIn());
         QCOMPARE(h.topStandIn()->identifier(), identifier);
         QCOMPARE(h.topStandIn()->given(), given);
-        if (hidesTabBar)
-            QVERIFY(h.topStandIn()->hidesBottomBarWhenPushed());
+        QCOMPARE(h.topStandIn()->hidesBottomBarWhenPushed(), hidesTabBar);
         // Back: the first page is asked again and the dot is gone.
         const int asked = h.server.requestsFor("my_message").size();
         h.pop();
@@ -296,12 +295,13 @@ private slots:
         screen->deleteRow(9);
         QTRY_COMPARE(h.server.heldCount(), 2);
         QCOMPARE(h.server.requestsFor("my_message_delete").last().json.value("id"), QJsonValue(before.last()));
-        h.server.release();
+        // Both answers handled, the screen's part included, before the rows are read.
+        QVERIFY(h.releaseAndWait("my_message_delete"));
         if (removed) {
             before.removeFirst();
             before.removeLast();
         }
-        QTRY_COMPARE(ids(screen->list()), before);
+        QCOMPARE(ids(screen->list()), before);
         QCOMPARE(LKUtileClass::messageids().value_or(QJsonArray()), QJsonArray{"710"});
     }
 

@@ -200,11 +200,11 @@ private slots:
         LKJiaoliuTableViewCell2 cell;
         cell.setPic(pic);
         cell.bottomClickedAction(LKJiaoliuTableViewCell2::LikeTag);
-        QTRY_COMPARE(h.server.requestsFor("pic_like_post").size(), 1);
+        QCOMPARE(h.sent("pic_like_post"), 1);
+        // The answer handled (the screen's part included) before the rows are read.
+        QVERIFY(h.waitHandled("pic_like_post"));
         if (removed)
             rows.removeAt(3);
-        QTRY_COMPARE(picids(screen), rows);
-        QCoreApplication::processEvents();
         QCOMPARE(picids(screen), rows);
     }
 

@@ -126,6 +126,15 @@ private slots:
         }
         QCOMPARE(starts, (QStringList{"-1", "9", "19"}));
         QCOMPARE(detail->replys()->count(), 19);
+
+        // The empty page leaves the start advanced: another pull asks 29.
+        detail->list()->footerRereshing();
+        QCOMPARE(h.sent("pic_reply_list"), 4);
+        QVERIFY(h.waitHandled("pic_reply_list"));
+        QCOMPARE(JsonValue::textForm(h.server.requestsFor("pic_reply_list").last().json.value("start")), QStringLiteral("29"));
+        h.env->clock->advance(1000);
+        QVERIFY(ScreenHarness::settled(detail->list()));
+        QCOMPARE(detail->replys()->count(), 19);
     }
 
     // Replies in both modes: the members sent, then the whole list again

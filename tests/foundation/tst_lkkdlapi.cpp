@@ -558,6 +558,7 @@ private slots:
         QTest::newRow("never answers, default 20 s") << "silent" << absent << qint64(20000);
         QTest::newRow("never answers, 5 s") << "silent" << QJsonValue(5) << qint64(5000);
         QTest::newRow("never answers, half a second") << "silent" << QJsonValue(0.5) << qint64(500);
+        QTest::newRow("a tenth of a millisecond: 1 ms, never 0 (no time-out)") << "silent" << QJsonValue(0.0001) << qint64(1);
         QTest::newRow("0 s: the default") << "silent" << QJsonValue(0) << qint64(20000);
         QTest::newRow("below 0: the default") << "silent" << QJsonValue(-3) << qint64(20000);
         QTest::newRow("text: the default") << "silent" << QJsonValue("30") << qint64(20000);

@@ -137,9 +137,12 @@ private slots:
         QCOMPARE(link->state(), Singleton::Connected);
         QTRY_VERIFY(log.contains("writedata:"));
         QVERIFY(log.contains("socket连接成功"));
-        // Neither the password nor the key ever reaches the log.
+        // Neither the password nor the key ever reaches the log, and neither
+        // does the greeting itself: its user name, which the log does not
+        // mask, is in no line either.
         for (const QString &line : log.lines) {
             QVERIFY2(!line.contains(kPassword) && !line.contains(kKey), qPrintable(line));
+            QVERIFY2(!line.contains(QStringLiteral("小明")), qPrintable(line));
             QVERIFY(!line.contains(QString::fromUtf8(json)));
         }
     }
@@ -177,18 +180,26 @@ private slots:
         QCOMPARE(link->state(), Singleton::Connected);
     }
 
-    // An object that grows past 1 MB without its end cuts the link, which then reconnects.
+    // An object that grows past 1 MB (1,048,576 bytes) without its end cuts
+    // the link, which then reconnects: exactly the bound still waits for the
+    // rest, one byte more cuts.
     void overLongObjectCutsAndReconnects()
     {
         QVERIFY(connected());
         LogCapture log;
         const QByteArray head = "{\"id\":\"1\",\"item\":{\"text\":\"";
-        server->pushWrite(head + QByteArray(PushStreamBuffer::kMaxObjectBytes, 'a'));
+        const QByteArray bound = head + QByteArray(1048576 - head.size(), 'a');
+        server->pushWrite(bound);
+        QVERIFY(readAll(bound.size()));
+        QCOMPARE(link->stream().pendingBytes(), 1048576);
+        QCOMPARE(link->state(), Singleton::Connected);
+        QVERIFY(!log.contains("sorry the connect is failure 0"));
+        server->pushWrite("a");
         QVERIFY(server->waitForPushLinkClosed(0));
         QTRY_COMPARE(link->state(), Singleton::WaitingToReconnect);
         QVERIFY(log.contains("sorry the connect is failure 0"));
         QVERIFY(banners.isEmpty());
-        env->clock->advance(Singleton::kReconnectMs);
+        env->clock->advance(30000);
         QVERIFY(server->waitForGreeting(1));
         QCOMPARE(link->stream().pendingBytes(), 0);
         server->pushWrite(pushEvent("2") + "\r\n", 1);
@@ -202,7 +213,7 @@ private slots:
         server->closePushLinks();
         QTRY_COMPARE(link->state(), Singleton::WaitingToReconnect);
         const int probes = env->reachability->probes;
-        env->clock->advance(Singleton::kReconnectMs - 1);
+        env->clock->advance(29999);
         QCOMPARE(link->state(), Singleton::WaitingToReconnect);
         QCOMPARE(env->reachability->probes, probes);
         env->clock->advance(1);
@@ -220,10 +231,10 @@ private slots:
         server->closePushLinks();
         QTRY_COMPARE(link->state(), Singleton::WaitingToReconnect);
         env->reachability->reachable = false;
-        env->clock->advance(Singleton::kReconnectMs);
+        env->clock->advance(30000);
         QCOMPARE(link->state(), Singleton::Down);
         env->reachability->reachable = true;
-        env->clock->advance(10 * Singleton::kReconnectMs);
+        env->clock->advance(300000);
         QCOMPARE(link->state(), Singleton::Down);
         QCOMPARE(env->clock->pendingCount(), 0);
         settings();
@@ -250,7 +261,7 @@ private slots:
         QCOMPARE(link->state(), Singleton::Down);
         QVERIFY(log.contains("sorry the connect is failure 1"));
         QVERIFY(server->waitForPushLinkClosed(0));
-        env->clock->advance(3 * Singleton::kReconnectMs);
+        env->clock->advance(90000);
         QCOMPARE(link->state(), Singleton::Down);
         QCOMPARE(server->pushLinkCount(), 1);
     }
@@ -288,7 +299,7 @@ private slots:
 
         // Past the 30 s (31 s into the wait; or past a time-out 3 s into the
         // connect and the 30 s after it), the event loop not yet run.
-        env->clock->advance(connecting ? Singleton::kConnectTimeoutMs + Singleton::kReconnectMs : 21000);
+        env->clock->advance(connecting ? 33000 : 21000);
         QCOMPARE(link->state(), Singleton::Down);
         QVERIFY(!link->socket() || link->socket()->isDisconnected());
         QCOMPARE(env->clock->pendingCount(), 0);
@@ -321,7 +332,7 @@ private slots:
         settings();
         QCOMPARE(link->state(), Singleton::Connecting);  // nothing has run the event loop yet
         QVERIFY(log.contains("socket connect error:(null)"));
-        env->clock->advance(Singleton::kConnectTimeoutMs - 1);
+        env->clock->advance(2999);
         QCOMPARE(link->state(), Singleton::Connecting);
         env->clock->advance(1);
         QCOMPARE(link->state(), Singleton::WaitingToReconnect);
@@ -336,7 +347,7 @@ private slots:
         server.reset();
         QTRY_COMPARE(link->state(), Singleton::WaitingToReconnect);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            env->clock->advance(Singleton::kReconnectMs);
+            env->clock->advance(30000);
             QTRY_COMPARE(link->state(), Singleton::WaitingToReconnect);
             QCOMPARE(env->clock->pendingCount(), 1);  // the next attempt, 30 seconds on
         }
@@ -351,7 +362,7 @@ private slots:
         QTRY_COMPARE(link->state(), Singleton::WaitingToReconnect);
         settings();
         QVERIFY(server->waitForGreeting(1));
-        env->clock->advance(Singleton::kReconnectMs);
+        env->clock->advance(30000);
         QVERIFY(server->waitForPushLinkClosed(1));
         QVERIFY(server->waitForGreeting(2));
         QCOMPARE(link->state(), Singleton::Connected);
@@ -420,15 +431,19 @@ private slots:
         QTest::newRow("a top-level array is garbage") << L{"[1,2]{\"id\":1}"} << 1 << qint64(5) << false << qint64(0);
         QTest::newRow("a stray closing brace") << L{"}{\"id\":1}"} << 1 << qint64(1) << false << qint64(0);
         QTest::newRow("a partial object waits") << L{"{\"id\":1}{\"id\":"} << 1 << qint64(0) << false << qint64(6);
+        // The bound: 1 MB (1,048,576 bytes) of an object not yet ended.
         QTest::newRow("an object of exactly the bound completes")
-            << L{"{\"t\":\"" + QByteArray(PushStreamBuffer::kMaxObjectBytes - 8, 'a'), "\"}"} << 1 << qint64(0) << false
-            << qint64(0);
+            << L{"{\"t\":\"" + QByteArray(1048576 - 8, 'a'), "\"}"} << 1 << qint64(0) << false << qint64(0);
+        QTest::newRow("an unfinished object of exactly the bound waits")
+            << L{"{\"t\":\"" + QByteArray(1048576 - 6, 'a')} << 0 << qint64(0) << false << qint64(1048576);
+        QTest::newRow("an unfinished object of the bound waits, read a byte at a time at its end")
+            << L{"{\"t\":\"" + QByteArray(1048576 - 7, 'a'), "a"} << 0 << qint64(0) << false << qint64(1048576);
         QTest::newRow("one byte over the bound overflows")
-            << L{"{\"t\":\"" + QByteArray(PushStreamBuffer::kMaxObjectBytes - 5, 'a')} << 0
-            << qint64(PushStreamBuffer::kMaxObjectBytes + 1) << true << qint64(0);
+            << L{"{\"t\":\"" + QByteArray(1048576 - 5, 'a')} << 0 << qint64(1048577) << true << qint64(0);
+        QTest::newRow("the bound, then one byte more, overflows")
+            << L{"{\"t\":\"" + QByteArray(1048576 - 6, 'a'), "a"} << 0 << qint64(1048577) << true << qint64(0);
         QTest::newRow("objects before an overflow are kept")
-            << L{"{\"id\":1}{" + QByteArray(PushStreamBuffer::kMaxObjectBytes + 1, '{')} << 1
-            << qint64(PushStreamBuffer::kMaxObjectBytes + 2) << true << qint64(0);
+            << L{"{\"id\":1}{" + QByteArray(1048576 + 1, '{')} << 1 << qint64(1048578) << true << qint64(0);
     }
     void streamBuffer()
     {

@@ -4,6 +4,7 @@
 // order, texts, taps by download state, deleting, following downloads that run
 // while it is opened again, and its reports shown once a frame.
 #include "LearningTestSupport.h"
+#include "LKColor.h"
 
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
@@ -403,6 +404,28 @@ private slots:
         const LearningLists::SizeText split = LearningLists::splitSizeText(size);
         QCOMPARE(split.number, orange);
         QCOMPARE(split.unit, plain);
+    }
+
+    // As the parts row draws it: the number orange, the unit grey.
+    void sizeTextColoursAsDrawn()
+    {
+        ScreenHarness h;
+        serveParts(h, {"7"});
+        auto *screen = openParts(h);
+        QVERIFY(screen);
+        QQuickItem *row = findInWindow(h, QStringLiteral("partRow0"));
+        QVERIFY(row);
+        QMap<QString, QString> colours;  // shown text -> its colour
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->isVisible() && child->inherits("QQuickText"))
+                    colours.insert(child->property("text").toString(), child->property("color").value<QColor>().name());
+                collect(child);
+            }
+        };
+        collect(row);
+        QCOMPARE(colours.value(QStringLiteral("52.00")), LKColor::systemDefaultColorFoil().name());
+        QCOMPARE(colours.value(QStringLiteral("KB")), QStringLiteral("#888888"));
     }
 
     void tapsByState_data()

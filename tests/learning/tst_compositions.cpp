@@ -52,6 +52,25 @@ bool settled(LKPagedList *list)
     return QTest::qWaitFor([list] { return !list->isHeaderRefreshing(); }, TestWaits::kWaitMs);
 }
 
+// The unit rows' arrows as the window shows them: "<row>:<rotation>" in row order.
+QStringList arrowTurns(ScreenHarness &h, LKZuowenListTableViewController *screen)
+{
+    h.render();
+    QMap<int, QString> turns;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == QLatin1String("unitArrow") && child->isVisible() && child->parentItem()) {
+                const int row = child->parentItem()->property("index").toInt();
+                turns.insert(row, QStringLiteral("%1:%2").arg(row).arg(child->rotation()));
+            }
+            collect(child);
+        }
+    };
+    if (QQuickItem *list = LearningTest::findItem(screen->viewIfLoaded(), QStringLiteral("unitList")))
+        collect(list);
+    return turns.values();
+}
+
 // The accordion's rows: "U<unit>" (with "+" while open) and "C<unit>.<entry>".
 QStringList accordionRows(LKZuowenListTableViewController *screen)
 {
@@ -246,6 +265,13 @@ private slots:
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(ScreenHarness::role(screen->dataArray(), i, "rowHeight").toDouble(), rows.at(i).startsWith("U") ? 40.0 : 30.0);
         QCOMPARE(ScreenHarness::role(screen->dataArray(), selected < 0 ? 0 : selected, "isAttached").toBool(), selected >= 0);
+        // As drawn: the open unit's arrow turned a quarter (once its half-second
+        // turn has run), every other unit's arrow as it was.
+        QStringList turns;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).startsWith("U"))
+                turns << QStringLiteral("%1:%2").arg(i).arg(rows.at(i).endsWith("+") ? 90 : 0);
+        QTRY_COMPARE(arrowTurns(h, screen), turns);
     }
 
     void compositionRowsAndTheirPages()

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <algorithm>
 
 using namespace LearningTest;
 
@@ -65,6 +66,53 @@ QStringList requests(QSignalSpy &spy)
 class TestCourses : public QObject
 {
     Q_OBJECT
+
+    // The Courses tab's item that a tap aims at: a section's "更多 >" (by the
+    // section's title) or a cell of a grid (by its index).
+    static QQuickItem *coursesItem(ScreenHarness &h, const QString &tap, int index, const QString &section = {})
+    {
+        h.render();
+        QQuickItem *content = findItem(h.quickWindow()->contentItem(), QStringLiteral("coursesContent"));
+        if (!content)
+            return nullptr;
+        QQuickItem *found = nullptr;
+        const QString grid = tap == "class" ? QStringLiteral("classGrid") : tap == "zuowen" ? QStringLiteral("zuowenGrid") : QString();
+        const std::function<void(QQuickItem *)> search = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (found)
+                    return;
+                if (tap == "more" && child->objectName() == QLatin1String("moreButton") && child->isVisible()
+                    && child->parentItem()->property("title").toString() == section)
+                    found = child;
+                else if (tap == "album" && child->objectName() == QStringLiteral("albumRow%1").arg(index))
+                    found = child;
+                else if (!grid.isEmpty() && item->objectName() == grid && child->property("index").toInt() == index
+                         && child->property("index").isValid())
+                    found = child;
+                else
+                    search(child);
+            }
+        };
+        search(content);
+        return found;
+    }
+    // A tap in the window on that item, the content scrolled so that the item is in sight.
+    static bool tapInCourses(ScreenHarness &h, QQuickItem *item)
+    {
+        QQuickItem *content = findItem(h.quickWindow()->contentItem(), QStringLiteral("coursesContent"));
+        auto *flickable = content ? qobject_cast<QQuickItem *>(content) : nullptr;
+        if (!item || !flickable)
+            return false;
+        const QPointF inContent = item->mapToItem(flickable->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
+        const double most = std::max(0.0, flickable->property("contentHeight").toDouble() - flickable->height());
+        flickable->setProperty("contentY", std::clamp(inContent.y() - flickable->height() / 3, 0.0, most));
+        h.render();
+        const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (!flickable->contains(flickable->mapFromScene(middle)))
+            return false;
+        QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {}, middle.toPoint());
+        return true;
+    }
 
     // The Courses tab pushed onto the tab in front (its own tab shows a
     // stand-in in these tests, so each case makes the tab's requests once, under its control).
@@ -159,9 +207,10 @@ private slots:
             QCOMPARE(banner->isTimerOpen(), bannerCount >= 2);
             QCOMPARE(log.contains("计时器之前没有打开"), bannerCount == 1);
         }
-        screen->moreButtonClickedWithTitle("课本点读");
+        // "更多 >" of 课本点读 tapped in the window, twice.
+        QVERIFY(tapInCourses(h, coursesItem(h, "more", 0, QStringLiteral("课本点读"))));
         QCOMPARE(screen->bookclassModel()->count(), shownWithMore);
-        screen->moreButtonClickedWithTitle("课本点读");
+        QVERIFY(tapInCourses(h, coursesItem(h, "more", 0, QStringLiteral("课本点读"))));
         QCOMPARE(screen->bookclassModel()->count(), shown);
         screen->moreButtonClickedWithTitle("同步作文");  // no "more" there: nothing
         QCOMPARE(top(h), screen);
@@ -228,15 +277,10 @@ private slots:
         auto *screen = openCourses(h);
         QVERIFY(screen);
         QTRY_COMPARE(screen->videolist().size(), 4);
-        if (tap == "class")
-            screen->didSelectClassAtIndex(index);
-        else if (tap == "album")
-            screen->didSelectAlbumAtIndex(index);
-        else if (tap == "zuowen")
-            screen->didSelectZuowenAtIndex(index);
-        else
-            screen->moreButtonClickedWithTitle("名师课堂");
+        // Tapped in the window.
+        QVERIFY(tapInCourses(h, coursesItem(h, tap, index, QStringLiteral("名师课堂"))));
         ViewController *shown = top(h);
+        QVERIFY(shown != screen);
         if (tap == "zuowen" && index == 2)
             QVERIFY(log.contains("搜作文"));
         QCOMPARE(shown->className(), opened);

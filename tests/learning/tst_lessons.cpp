@@ -6,6 +6,7 @@
 #include "LearningTestSupport.h"
 
 #include "JsonValue.h"
+#include "LKColor.h"
 #include "LKSqlParser.h"
 #include "LKVideoPartTableViewController.h"
 #include "LKwktTableViewController.h"
@@ -53,6 +54,36 @@ public:
         emit loadStateDidChange();
     }
 };
+
+// The lesson rows as the window draws them, in row order:
+// "<row>:<card colour>:<name colour>:<marker shown>".
+QStringList lessonLooks(ScreenHarness &h)
+{
+    h.render();
+    QMap<int, QString> looks;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == QLatin1String("lessonCard") && child->isVisible()) {
+                QQuickItem *row = child->parentItem();
+                const int index = row->property("index").toInt();
+                QString nameColour, marker = QStringLiteral("-");
+                for (QQuickItem *part : row->childItems()) {
+                    if (part->property("text").toString() == row->property("name").toString())
+                        nameColour = part->property("color").value<QColor>().name();
+                    for (QQuickItem *inner : part->childItems())
+                        if (inner->inherits("QQuickImage"))
+                            marker = inner->isVisible() ? QStringLiteral("marked") : QStringLiteral("-");
+                }
+                looks.insert(index, QStringLiteral("%1:%2:%3:%4")
+                                        .arg(index)
+                                        .arg(child->property("color").value<QColor>().name(), nameColour, marker));
+            }
+            collect(child);
+        }
+    };
+    collect(findInWindow(h, QStringLiteral("lessonList")));
+    return looks.values();
+}
 
 QStringList sampleVideoUrls(const QString &albumId, const QString &port)
 {
@@ -171,6 +202,43 @@ private slots:
             if (l.startsWith("selected:"))
                 selectedLines << l;
         QCOMPARE(selectedLines, logged);
+    }
+
+    // The rows as drawn: the selected one orange with white text and the play
+    // marker, the others white with grey text and no marker; a tap in the
+    // window moves the look to the tapped row.
+    void selectedAndPlainRowsAsDrawn()
+    {
+        ScreenHarness h;
+        auto *screen = openLessons(h, "11");
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->videos().size(), 5);
+        const QString orange = LKColor::systemDefaultColorFoil().name();
+        const auto expected = [&orange](int selected) {
+            QStringList out;
+            for (int row = 0; row < 5; ++row)
+                out << (row == selected ? QStringLiteral("%1:%2:#ffffff:marked").arg(row).arg(orange)
+                                        : QStringLiteral("%1:#ffffff:#555555:-").arg(row));
+            return out;
+        };
+        QCOMPARE(lessonLooks(h), expected(0));
+
+        QQuickItem *list = findInWindow(h, QStringLiteral("lessonList"));
+        QVERIFY(list);
+        QQuickItem *third = nullptr;
+        const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->objectName() == QLatin1String("lessonCard") && child->parentItem()->property("index").toInt() == 2)
+                    third = child;
+                find(child);
+            }
+        };
+        find(list);
+        QVERIFY(third);
+        QTest::mouseClick(h.quickWindow(), Qt::LeftButton, {},
+                          third->mapToScene(QPointF(third->width() / 2, third->height() / 2)).toPoint());
+        QCOMPARE(screen->selectedRow(), 2);
+        QCOMPARE(lessonLooks(h), expected(2));
     }
 
     void leavingPausesAndComingBackDoesNotResume()

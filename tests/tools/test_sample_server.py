@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The sample server: routing by action and page, refusals, malformed requests, static files with ranges;
 the sample files the application is pointed at."""
+import contextlib
 import http.client
+import io
 import importlib.util
 import json
 import os
@@ -307,6 +309,37 @@ class PushPortTest(unittest.TestCase):
                                    ('/push', b'not json', 400), ('/push', b'[1,2]', 400)]:
             with self.subTest(path=path, body=body):
                 self.assertEqual(self.push(path, body)[0], status)
+
+    def test_a_greeting_is_logged_without_its_password_and_key(self):
+        hub = sample_server.PushHub(quiet=False)
+        push_server = sample_server.make_push_server('127.0.0.1', 0, hub)
+        threading.Thread(target=push_server.serve_forever, daemon=True).start()
+        password, key = 'E10ADC3949BA59ABBE56E057F20F883E', 'k-push-secret-5d1f'
+        greeting = json.dumps({'id': 1001, 'username': '小明', 'password': password, 'key': key},
+                              ensure_ascii=False).encode('utf-8')
+        log = io.StringIO()
+        try:
+            with contextlib.redirect_stderr(log):
+                sock = socket.create_connection(('127.0.0.1', push_server.server_address[1]), timeout=10)
+                sock.sendall(greeting + b'\r\n')
+                for _ in range(1000):
+                    if hub.greetings():
+                        break
+                    threading.Event().wait(0.01)
+                sock.close()
+                # Until the link's closing has been logged: every line of it is in.
+                for _ in range(1000):
+                    if 'closed' in log.getvalue():
+                        break
+                    threading.Event().wait(0.01)
+        finally:
+            push_server.shutdown()
+            push_server.server_close()
+        text = log.getvalue()
+        self.assertIn('push link from user 1001 (小明)', text)
+        self.assertIn('push link of user 1001 closed', text)
+        for secret in (password, password.lower(), key):
+            self.assertNotIn(secret, text)
 
     def test_a_link_without_a_greeting_is_closed(self):
         sock = self.link(b'hello there\r\n')
