@@ -1,5 +1,6 @@
 #include "AppScreens.h"
 
+#include "LKBaseScreen.h"
 #include "LKNavigationController.h"
 #include "QmlUi.h"
 #include "LKTabBarController.h"
@@ -78,14 +79,20 @@ void registerAppScreens()
     const char *module = ScreenViews::kAppModule;
     library().registerScreens();
 
-    // The tab bar with one navigation controller per tab.
+    // The tab bar with one navigation controller per tab. Each tab's root comes
+    // from the library that owns it; a tab whose library is not registered
+    // keeps its place with an empty stack (the storyboard logs the unknown
+    // identifier), its tab showing its title and pictures.
     main.registerFactory(QStringLiteral("LKTabBarController"), [] {
         auto *tabs = new LKTabBarController;
         QList<ViewController *> navs;
-        for (const QString &id : tabRootIdentifiers()) {
-            ViewController *root = Storyboard::main().instantiateViewControllerWithIdentifier(tabRootScreen(id));
+        for (int i = 0; i < tabRootIdentifiers().size(); ++i) {
+            const QString id = tabRootScreen(tabRootIdentifiers().at(i));
+            ViewController *root = Storyboard::main().instantiateViewControllerWithIdentifier(id);
             auto *nav = new LKNavigationController(root);
             nav->awakeFromNib();
+            if (!root)
+                LKBaseScreen::setUpTabBarItem(nav->tabBarItem(), tabTitles().at(i));
             navs << nav;
         }
         tabs->setViewControllers(navs);
@@ -93,16 +100,6 @@ void registerAppScreens()
         return tabs;
     });
     main.setInitialViewController(QStringLiteral("LKTabBarController"));
-
-    // Placeholders until the libraries that own these screens register theirs
-    // (a library registered earlier keeps its own).
-    ScreenViews::registerView(QStringLiteral("LKTabPlaceholderViewController"), QString::fromLatin1(module));
-    for (int i = 0; i < tabRootIdentifiers().size(); ++i) {
-        if (main.contains(tabRootIdentifiers().at(i)))
-            continue;
-        const QString title = tabTitles().at(i);
-        main.registerFactory(tabRootIdentifiers().at(i), [title] { return new LKTabPlaceholderViewController(title); });
-    }
 
     // The push banner over the key window, the presenter of the banner gate.
     ScreenViews::registerView(QStringLiteral("LKTopNotiView"), QString::fromLatin1(module));

@@ -6,9 +6,9 @@
 void registerAppQmlTypes();
 
 // The shell's own screens and the layout of the storyboard: the tab bar with
-// its five navigation controllers and tab roots (placeholders until the tab
-// roots' libraries register theirs), the two empty screens, and the push
-// banner's view (made the banner gate's presenter).
+// its five navigation controllers, whose roots the tab roots' libraries
+// register (a tab without its library stays empty), the two empty screens,
+// and the push banner's view (made the banner gate's presenter).
 void registerAppScreens();
 
 // The identifiers of the tab roots, in tab order.

@@ -5,11 +5,7 @@
 
 void LKBaseScreen::awake(ViewController *screen, const QString &name, std::function<void()> share)
 {
-    TabBarItem *item = screen->tabBarItem();
-    item->setImageName(name + QStringLiteral("2"));
-    item->setSelectedImageName(name);
-    item->setOriginalRendering(true);
-    item->setFontPixelSize(12);
+    setUpTabBarItem(screen->tabBarItem(), name);
     screen->setTitle(name);
 
     auto *space = BarButtonItem::fixedSpaceItem(-10, screen->navigationItem());
@@ -20,6 +16,15 @@ void LKBaseScreen::awake(ViewController *screen, const QString &name, std::funct
     button->setImageName(QStringLiteral("icon_share"));
     button->setAction(std::move(share));
     screen->navigationItem()->setRightBarButtonItems({space, button});
+}
+
+void LKBaseScreen::setUpTabBarItem(TabBarItem *item, const QString &name)
+{
+    item->setTitle(name);
+    item->setImageName(name + QStringLiteral("2"));
+    item->setSelectedImageName(name);
+    item->setOriginalRendering(true);
+    item->setFontPixelSize(12);
 }
 
 void LKBaseScreen::addSwipes(ViewController *screen, std::function<void()> right, std::function<void()> left)

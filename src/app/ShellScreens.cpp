@@ -5,18 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-LKTabPlaceholderViewController::LKTabPlaceholderViewController(const QString &tabTitle, QObject *parent)
-    : LKViewController(parent), m_tabTitle(tabTitle)
-{
-}
-
-void LKTabPlaceholderViewController::awakeFromNib()
-{
-    setTabbarItemImageName(m_tabTitle);
-    LKViewController::awakeFromNib();
-    setViewBackgroundColor(LKColor::systemBackgroundColor());
-}
-
 LKSanjiaoxingView::LKSanjiaoxingView(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {

@@ -5,20 +5,6 @@
 #include <QJsonObject>
 #include <QQuickPaintedItem>
 
-// A tab root until the tab's own screen is registered: shows its title only.
-class LKTabPlaceholderViewController : public LKViewController
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("screens come from the storyboard")
-public:
-    explicit LKTabPlaceholderViewController(const QString &tabTitle = {}, QObject *parent = nullptr);
-    void awakeFromNib() override;
-
-private:
-    QString m_tabTitle;
-};
-
 // Empty screens that only the storyboard could show; they carry no behaviour.
 // The collection's items are plain cells ("Cell") that show nothing of a
 // record, and there are none.

@@ -30,7 +30,7 @@ const ScreenLibrary &library()
             .picture(QStringLiteral("中学作文"), QStringLiteral("zuowen_middle.svg"))
             .picture(QStringLiteral("搜作文"), QStringLiteral("zuowen_search.svg"))
             .picture(QStringLiteral("icon_arrow.png"), QStringLiteral("icon_arrow.svg"))
-            // The two learning tabs (in place of the shell's placeholders).
+            // The two learning tabs' roots.
             .screen<LKFirstViewController>()
             .screen<LKSecondViewController>()
             // The textbook catalogue, the lessons and the composition albums.

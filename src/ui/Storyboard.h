@@ -15,8 +15,8 @@ class ViewController;
 //
 // Each library registers its screens once at start-up (one function per
 // library, all called from registerAllScreens in the composition root).
-// A later registration under the same identifier replaces an earlier one, so a
-// library can replace a placeholder the shell registered.
+// A later registration under the same identifier replaces an earlier one (a
+// test puts a stand-in in a screen's place so).
 class Storyboard
 {
 public:

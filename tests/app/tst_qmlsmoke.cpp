@@ -2,6 +2,7 @@
 #include "TestWindow.h"
 
 #include "AllScreens.h"
+#include "AppScreens.h"
 #include "LKTabBarController.h"
 #include "LKTopNotiView.h"
 #include "LKUtileClass.h"
@@ -197,6 +198,22 @@ private slots:
         render();
         QCOMPARE(tabs->selectedIndex(), 1);
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
+    }
+
+    // Each tab's root is the screen its library registers: the home, the
+    // Courses tab, the exchange feed, the news list and the me tab.
+    void everyTabShowsItsLibrarysOwnRoot()
+    {
+        auto *tabs = qobject_cast<LKTabBarController *>(window->rootViewController());
+        QVERIFY(tabs);
+        QStringList roots;
+        for (ViewController *tab : tabs->viewControllers()) {
+            auto *nav = qobject_cast<NavigationController *>(tab);
+            QVERIFY(nav);
+            roots << (nav->viewControllers().isEmpty() ? QString("(none)")
+                                                       : QString(nav->viewControllers().first()->className()));
+        }
+        QCOMPARE(roots, tabRootIdentifiers());
     }
 
     void aDragAcrossATabRootTurnsToTheNextTab()

@@ -364,29 +364,59 @@ private slots:
         QCOMPARE(NotificationCenter::defaultCenter().observerCount("reloadAction"), 1);
     }
 
-    void laterRegistrationsReplaceTheShellsPlaceholders()
+    // The shell registers no tab root: each comes from its library (here only
+    // the Courses tab's). A tab whose library is missing keeps its place in the
+    // tab bar, empty, under its own title and pictures; the storyboard logs
+    // the identifier it does not know.
+    void tabRootsComeOnlyFromTheirLibraries()
     {
         Storyboard &sb = Storyboard::main();
         sb.registerFactory("LKSecondViewController", [] { return new TabRoot("课程"); });
         registerAppScreens();  // keeps what a library registered
         std::unique_ptr<ViewController> courses(sb.instantiateViewControllerWithIdentifier("LKSecondViewController"));
         QVERIFY(qobject_cast<TabRoot *>(courses.get()));
-        std::unique_ptr<ViewController> home(sb.instantiateViewControllerWithIdentifier("LKFirstViewController"));
-        QVERIFY(qobject_cast<LKTabPlaceholderViewController *>(home.get()));
-        QCOMPARE(home->title(), QString("首页"));
+        for (const QString &id : tabRootIdentifiers())
+            QCOMPARE(sb.contains(id), id == "LKSecondViewController");
 
+        LogCapture log;
         // The storyboard's tab bar: five tabs in order, the Courses tab first shown.
         std::unique_ptr<ViewController> initial(sb.instantiateInitialViewController());
         auto *tabs = qobject_cast<LKTabBarController *>(initial.get());
         QVERIFY(tabs);
-        QStringList titles;
+        QStringList titles, pictures;
         const QQmlListReference items(tabs, "tabBarItems");
-        for (qsizetype i = 0; i < items.count(); ++i)
+        for (qsizetype i = 0; i < items.count(); ++i) {
             titles << items.at(i)->property("title").toString();
+            pictures << items.at(i)->property("imageName").toString() + "|"
+                    + items.at(i)->property("selectedImageName").toString();
+        }
         QCOMPARE(titles, kTitles);
+        QCOMPARE(pictures, QStringList({"首页2|首页", "课程2|课程", "交流2|交流", "资讯2|资讯", "我的2|我的"}));
         QCOMPARE(tabs->selectedIndex(), 1);
         QCOMPARE(tabs->tabBar()->tintColor(), QColor(0x1C, 0xAE, 0x49));
         QVERIFY(!tabs->tabBar()->isTranslucent());
+        for (int i = 0; i < tabs->viewControllers().size(); ++i) {
+            auto *nav = qobject_cast<NavigationController *>(tabs->viewControllers().at(i));
+            QVERIFY(nav);
+            if (i == 1) {
+                QVERIFY(qobject_cast<TabRoot *>(nav->topViewController()));
+                continue;
+            }
+            QVERIFY(nav->viewControllers().isEmpty());
+            const QString missing = tabRootIdentifiers().at(i);
+            QVERIFY2(log.contains("doesn't contain a view controller with identifier '" + missing + "'"),
+                     qPrintable(missing));
+        }
+
+        // On screen, every tab can be chosen, the empty ones too.
+        window->setRootViewController(initial.release());
+        window->makeKeyAndVisible();
+        for (int i : {0, 2, 3, 4, 1}) {
+            tabs->tabBarItemTapped(i);
+            QCOMPARE(tabs->selectedIndex(), i);
+            tabs->tabBarItemTapped(i);  // again: back to the root of an empty stack
+            QCOMPARE(tabs->isTabBarHidden(), false);
+        }
     }
 
     // ---- the screen in front and the login screen ------------------------------------------

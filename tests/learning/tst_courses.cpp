@@ -133,7 +133,7 @@ private slots:
         for (const char *identifier :
              {"LKNewsDetailTableViewController", "LKTushuoDetailTableViewController", "LKWendaDetailTableViewController"})
             ScreenHarness::standIn(identifier);
-        Storyboard::main().registerFactory(kCourses, [] { return new LKTabPlaceholderViewController(QStringLiteral("课程")); });
+        ScreenHarness::standIn(kCourses, QStringLiteral("课程"));
         ScreenHarness::failOnQmlWarnings();
     }
     void cleanupTestCase()

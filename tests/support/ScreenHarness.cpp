@@ -285,6 +285,7 @@ bool ScreenHarness::click(const QString &name, QQuickItem *root)
 
 void ScreenHarness::standIn(const QString &identifier, const QString &tabTitle)
 {
+    StandInScreen::registerView();
     Storyboard::main().registerFactory(identifier,
                                        [identifier, tabTitle] { return new StandInScreen(identifier, tabTitle); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "ShellScreens.h"
+#include "LKViewController.h"
 
 #include <QVariant>
 #include <QVariantMap>
@@ -8,10 +8,13 @@
 // under test): made by the storyboard under its identifier, it shows its
 // title and keeps the key properties its opener set. It takes the key
 // properties the application's screens have (add one here when a screen
-// gains another). Registered in one line (ScreenHarness::standIn).
-class StandInScreen : public LKTabPlaceholderViewController
+// gains another). As a tab root it is a bare one: its tab's title and
+// pictures, nothing else. Registered in one line (ScreenHarness::standIn).
+class StandInScreen : public LKViewController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(QVariant userid MEMBER userid)
     Q_PROPERTY(QVariant askid MEMBER askid)
     Q_PROPERTY(QVariant picid MEMBER picid)
@@ -29,11 +32,11 @@ class StandInScreen : public LKTabPlaceholderViewController
     Q_PROPERTY(QVariant primary MEMBER primary)
 public:
     // tabTitle: for a tab root (its tab's title and pictures); else the identifier is its title.
-    explicit StandInScreen(const QString &identifier, const QString &tabTitle = {})
-        : LKTabPlaceholderViewController(tabTitle.isEmpty() ? identifier : tabTitle), m_identifier(identifier)
-    {
-        setObjectName(identifier);
-    }
+    explicit StandInScreen(const QString &identifier, const QString &tabTitle = {});
+    // Its view and QML type (the test support's QML module), once; before a
+    // window shows one.
+    static void registerView();
+    void awakeFromNib() override;
     QString identifier() const { return m_identifier; }
     // The key properties it was given, by name.
     QVariantMap given() const
@@ -51,4 +54,5 @@ public:
 
 private:
     QString m_identifier;
+    QString m_tabTitle;
 };

@@ -4,6 +4,7 @@
 #include "QmlAlertPresenter.h"
 #include "QmlUi.h"
 #include "ScreenViews.h"
+#include "StandInScreen.h"
 #include "Storyboard.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -21,6 +22,7 @@ TestWindow::~TestWindow()
 
 void TestWindow::open()
 {
+    StandInScreen::registerView();
     alerts = std::make_shared<QmlAlertPresenter>();
     Platform::setAlerts(alerts);
     Platform::setScreens(std::make_shared<WindowScreenHost>());

@@ -17,7 +17,6 @@
 #include "NavigationController.h"
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
-#include "ShellScreens.h"
 #include "Storyboard.h"
 
 #include <QJsonArray>
@@ -740,9 +739,7 @@ private slots:
     {
         const QString tabRoot = QStringLiteral("LKNewsTableViewController");  // 资讯, the fourth tab
         Storyboard::main().registerFactory(tabRoot, [] { return new AskListTestScreen; });
-        auto restore = qScopeGuard([tabRoot] {
-            Storyboard::main().registerFactory(tabRoot, [] { return new LKTabPlaceholderViewController(QStringLiteral("资讯")); });
-        });
+        auto restore = qScopeGuard([tabRoot] { ScreenHarness::standIn(tabRoot, QStringLiteral("资讯")); });
         ScreenHarness h;
         auto *tabs = qobject_cast<LKTabBarController *>(h.tabs());
         QVERIFY(tabs);

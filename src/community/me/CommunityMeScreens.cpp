@@ -20,7 +20,7 @@ const ScreenLibrary &library()
         for (int level = 0; level <= 10; ++level)
             l.picture(QStringLiteral("v%1.png").arg(level), QStringLiteral("v%1.svg").arg(level));
         l.pictures({"icon_me_posts", "icon_me_likes", "icon_me_messages", "icon_me_friends"});
-        // The "我的" tab and every pupil's page, in place of the shell's placeholder.
+        // The "我的" tab's root and every pupil's page.
         l.screen<LKFourthTableViewController>();
         l.segue(me, QStringLiteral("showsetting"), QStringLiteral("LKSettingTableViewController"));
         l.segue(me, QStringLiteral("showmyMessage"), QStringLiteral("LKMyMessageTableViewController"));

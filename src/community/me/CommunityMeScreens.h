@@ -5,5 +5,5 @@
 void registerCommunityMeQmlTypes();
 
 // Registers the me tab, which is also every pupil's page, with the storyboard
-// "Main" (in place of the shell's placeholder), and its transitions.
+// "Main" (the "我的" tab's root), and its transitions.
 void registerCommunityMeScreens();

@@ -5,5 +5,5 @@
 void registerCommunityNewsQmlTypes();
 
 // Registers the news screens with the storyboard "Main": the news tab's root
-// (in place of the shell's placeholder) and the article's detail.
+// and the article's detail.
 void registerCommunityNewsScreens();

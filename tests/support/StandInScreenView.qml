@@ -1,11 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Kwendalor.App
+import Kwendalor.TestSupport
 
-// A tab root until the tab's own screen exists: its title only.
+// A stand-in screen: its title only.
 Rectangle {
     id: root
-    required property LKTabPlaceholderViewController controller
+    required property StandInScreen controller
     color: controller.viewBackgroundColor
 
     Text {
