@@ -14,6 +14,7 @@
 #include "Storyboard.h"
 
 #include <QJsonArray>
+#include <QTest>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -118,6 +119,17 @@ inline QStringList roleColumn(const QAbstractItemModel *model, const QByteArray 
     for (int i = 0; i < model->rowCount(); ++i)
         out << ScreenHarness::role(model, i, role).toString();
     return out;
+}
+
+// The rows of a test that an album row shows server values as plain text: a
+// count, a learner number and a name (`markedName`, in markup) holding "<" and "&".
+inline void addPlainTextRows(const QString &markedName)
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("learn");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("angle brackets and an ampersand") << "<12>" << "3&5" << markedName;
+    QTest::newRow("markup and an entity") << "<font color='red'>9</font>" << "1&lt;2" << "A &amp; B";
 }
 
 }

@@ -665,11 +665,7 @@ private slots:
     // unchanged, the row's text items show them, none reads markup).
     void serverValuesShowAsPlainText_data()
     {
-        QTest::addColumn<QString>("count");
-        QTest::addColumn<QString>("learn");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("angle brackets and an ampersand") << "<12>" << "3&5" << "<b>语文</b>";
-        QTest::newRow("markup and an entity") << "<font color='red'>9</font>" << "1&lt;2" << "A &amp; B";
+        addPlainTextRows(QStringLiteral("<b>语文</b>"));
     }
     void serverValuesShowAsPlainText()
     {

@@ -467,11 +467,7 @@ private slots:
     // none reads markup).
     void serverValuesShowAsPlainText_data()
     {
-        QTest::addColumn<QString>("count");
-        QTest::addColumn<QString>("learn");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("angle brackets and an ampersand") << "<12>" << "3&5" << "<b>数学</b>";
-        QTest::newRow("markup and an entity") << "<font color='red'>9</font>" << "1&lt;2" << "A &amp; B";
+        addPlainTextRows(QStringLiteral("<b>数学</b>"));
     }
     void serverValuesShowAsPlainText()
     {
