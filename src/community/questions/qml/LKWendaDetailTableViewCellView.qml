@@ -116,7 +116,10 @@ Item {
             textFormat: Text.PlainText
             text: cell.text
             color: "#333333"
-            font.pixelSize: 17
+            // In the font and line height its box was measured with.
+            font: CellText.font(17)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: CellText.lineSpacing(17)
             wrapMode: Text.Wrap
         }
         RemoteImage {
