@@ -3,6 +3,7 @@
 // action's special steps with the case that would catch them wrong.
 #include "FixtureServer.h"
 #include "SampleAnswers.h"
+#include "SignedIn.h"
 #include "TestEnvironment.h"
 
 #include "LKKDLAPI.h"
@@ -77,6 +78,8 @@ auto model(ProbeP p)
 
 const QJsonObject kPicture{{"max", "TUFY"}, {"min", "TUlO"}, {"width", 320}, {"height", 240}};
 const QString kPasswordDigest = QStringLiteral("E10ADC3949BA59ABBE56E057F20F883E");  // "123456"
+// A signed-in record of the id and the password\'s digest only.
+const QJsonObject kDigestOnly{{"username", QJsonValue()}, {"password", kPasswordDigest}};
 
 struct Op {
     QString name;
@@ -390,7 +393,6 @@ class TestActions : public QObject
     SampleAnswers samples{QStringLiteral(KW_SAMPLE_DIR)};
     std::function<FixtureServer::Reply(const FixtureServer::Request &)> respond;
 
-    void signIn() { LKUtileClass::saveUserInformationWithUserDic({{"id", 1001}, {"password", kPasswordDigest}}); }
 
     // Waits until the probe heard something or one of the lines began.
     static bool settle(const ProbeP &p, const LogCapture &log, const QStringList &prefixes)
@@ -455,7 +457,7 @@ private slots:
         const Op op = operations().at(index);
         QVERIFY2(samples.hasFileFor(op.action), "no sample answer");
         if (signedIn)
-            signIn();
+            signIn(1001, kDigestOnly);
         const QStringList prefixes{op.successLines.isEmpty() ? QString() : prefixOf(op.successLines.first()),
                                    prefixOf(op.errorLine)};
 
@@ -698,7 +700,7 @@ private slots:
     void friendRequestFadingAlert()
     {
         QFETCH(int, state);
-        signIn();
+        signIn(1001, kDigestOnly);
         server->onAction("my_friend_post", FixtureServer::json({{"state", state}, {"result", "好友请求已发送"}}));
         LogCapture log;
         auto p = std::make_shared<Probe>();
@@ -720,7 +722,7 @@ private slots:
     // "pic_post" with the network down: the completion runs once, with no answer.
     void picPostFailureCompletesWithoutAnswer()
     {
-        signIn();
+        signIn(1001, kDigestOnly);
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         const quint16 port = closed.serverPort();
@@ -739,7 +741,7 @@ private slots:
     // "my_chat_list": the chats in the reverse order of `list`.
     void chatPageReversed()
     {
-        signIn();
+        signIn(1001, kDigestOnly);
         server->onAction("my_chat_list",
                          FixtureServer::json({{"state", 1},
                                               {"list", QJsonArray{QJsonObject{{"id", 3}}, QJsonObject{{"id", 2}},
@@ -935,7 +937,7 @@ private slots:
         QFETCH(bool, discuss);
         QFETCH(bool, picture);
         QFETCH(QStringList, members);
-        signIn();
+        signIn(1001, kDigestOnly);
         const QJsonValue image = picture ? QJsonValue(kPicture) : QJsonValue(QJsonValue::Undefined);
         auto p = std::make_shared<Probe>();
         if (news)
@@ -974,7 +976,7 @@ private slots:
     {
         QFETCH(bool, discussion);
         QFETCH(QJsonValue, passed);
-        signIn();
+        signIn(1001, kDigestOnly);
         auto p = std::make_shared<Probe>();
         if (discussion)
             LKKDLAPI::askdiscussPostWithText("为什么？", passed, "1202", answer(p), hook(p));
@@ -987,7 +989,7 @@ private slots:
     // "ask_post" with a picture: the dictionary and its "min" text.
     void askPostWithPicture()
     {
-        signIn();
+        signIn(1001, kDigestOnly);
         auto p = std::make_shared<Probe>();
         LKKDLAPI::askPostWithText("看图", kPicture, 2, "5", "3", kPicture.value("min"), any(p), hook(p));
         QVERIFY(waitUntil([&] { return p->completions + p->failures > 0; }));
@@ -1078,7 +1080,7 @@ private slots:
         QFETCH(bool, arrayOnly);
         QFETCH(QJsonValue, listValue);
         QFETCH(int, size);
-        signIn();
+        signIn(1001, kDigestOnly);
         QJsonObject answer{{"state", 1}};
         if (!listValue.isUndefined())
             answer.insert("list", listValue);

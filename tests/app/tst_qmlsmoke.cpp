@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "TestWindow.h"
 
 #include "AllScreens.h"
 #include "LKTabBarController.h"
@@ -35,29 +36,20 @@ void catchQmlMessages(QtMsgType type, const QMessageLogContext &context, const Q
     if (g_previous)
         g_previous(type, context, message);
 }
-
-// Draws the window once, so every binding of what it shows is evaluated. With
-// KW_SMOKE_GRAB_DIR set, named frames are saved there to be looked at.
-void render(Window &window, const QString &name = {})
-{
-    QQuickWindow *w = window.quickWindow();
-    QVERIFY(w);
-    QCoreApplication::processEvents();
-    const QImage frame = w->grabWindow();
-    QVERIFY(!frame.isNull());
-    const QString dir = qEnvironmentVariable("KW_SMOKE_GRAB_DIR");
-    if (!dir.isEmpty() && !name.isEmpty())
-        frame.save(dir + "/" + name + ".png");
-}
 }
 
 class TestQmlSmoke : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
-    std::shared_ptr<QmlAlertPresenter> alerts;
-    std::shared_ptr<QmlUi> ui;
-    std::unique_ptr<Window> window;
+    // The window: alerts, ui, window. With KW_SMOKE_GRAB_DIR set, named frames are saved there to be looked at.
+    TestWindow shown{"KW_SMOKE_GRAB_DIR"};
+    std::shared_ptr<QmlAlertPresenter> &alerts = shown.alerts;
+    std::shared_ptr<QmlUi> &ui = shown.ui;
+    std::unique_ptr<Window> &window = shown.window;
+
+    // Draws the window once, so every binding of what it shows is evaluated.
+    void render(const QString &name = {}) { QVERIFY(shown.render(name)); }
 
 public:
     // Before the application object, as the application does (web views).
@@ -75,23 +67,12 @@ private slots:
     {
         g_qmlProblems.clear();
         env = std::make_unique<TestEnvironment>();
-        alerts = std::make_shared<QmlAlertPresenter>();
-        Platform::setAlerts(alerts);
-        Platform::setScreens(std::make_shared<WindowScreenHost>());
-        ui = std::make_shared<QmlUi>(alerts.get());
-        ScreenViews::setFactory(ui);
-        window = std::make_unique<Window>();
-        window->setRootViewController(Storyboard::main().instantiateInitialViewController());
-        window->makeKeyAndVisible();
+        shown.open();
     }
     void cleanup()
     {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ScreenViews::setFactory(nullptr);
-        ui.reset();
+        shown.close();
         env.reset();
-        alerts.reset();
     }
 
     void everyRegisteredViewCompiles()
@@ -137,7 +118,7 @@ private slots:
         std::unique_ptr<QObject> object(c.create());
         QVERIFY2(object, qPrintable(c.errorString()));
         qobject_cast<QQuickItem *>(object.get())->setParentItem(window->quickWindow()->contentItem());
-        render(*window, "shared");
+        render("shared");
         object.reset();
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
@@ -156,7 +137,7 @@ private slots:
         auto *strip = banner->viewIfLoaded()->findChild<QQuickItem *>("topNoti");
         QVERIFY(strip);
         QTRY_COMPARE(strip->y(), 0.0);  // the slide drawn
-        render(*window, "banner");
+        render("banner");
         QCOMPARE(strip->width(), 375.0);
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
@@ -178,7 +159,7 @@ private slots:
         QTRY_COMPARE(strip->y(), 0.0);
         LKUtileClass::defaultAlertViewWithMessage(QStringLiteral("<i>发帖失败</i> &amp; 再试"), [](AlertView *a) { a->show(); });
         LKUtileClass::defaultNobuttonAlertWithMessage(QStringLiteral("<font color='red'>已发送</font>"));
-        render(*window, "server-texts");
+        render("server-texts");
         // Every text item showing one of them.
         QMap<QString, int> formats;  // shown text -> textFormat
         std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
@@ -201,26 +182,26 @@ private slots:
 
     void theWindowShowsTheTabsAndTurnsTheCube()
     {
-        render(*window);
+        render();
         auto *tabs = qobject_cast<LKTabBarController *>(window->rootViewController());
         QVERIFY(tabs);
         QCOMPARE(window->quickWindow()->size(), QSize(375, 667));
         for (int i = 0; i < tabs->viewControllers().size(); ++i) {
             tabs->tabBarItemTapped(i);
-            render(*window);
+            render();
         }
         // Half a turn drawn, then the end.
         tabs->SwipeSetSelectedViewController(tabs->viewControllers().at(1));
-        render(*window);
+        render();
         env->clock->advance(LKTabBarController::rotationDuration());
-        render(*window);
+        render();
         QCOMPARE(tabs->selectedIndex(), 1);
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
 
     void aDragAcrossATabRootTurnsToTheNextTab()
     {
-        render(*window);
+        render();
         auto *tabs = qobject_cast<LKTabBarController *>(window->rootViewController());
         const int from = tabs->selectedIndex();
         QQuickWindow *w = window->quickWindow();
@@ -233,10 +214,10 @@ private slots:
         QTest::mouseRelease(w, Qt::LeftButton, {}, p);
         QVERIFY(tabs->isRotating());
         QCOMPARE(tabs->rotationTarget(), tabs->viewControllers().at(from + 1));
-        render(*window, "cube");
+        render("cube");
         env->clock->advance(LKTabBarController::rotationDuration());
         QCOMPARE(tabs->selectedIndex(), from + 1);
-        render(*window);
+        render();
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
 
@@ -262,7 +243,7 @@ private slots:
             screen->setHidesBottomBarWhenPushed(true);
             nav->pushViewController(screen, false);
         }
-        render(*window, identifier);
+        render(identifier);
         QVERIFY2(screen->isViewLoaded() && screen->viewIfLoaded(), qPrintable(identifier + " has no view"));
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
@@ -270,16 +251,16 @@ private slots:
     void alertsOfEveryKindDraw()
     {
         LKUtileClass::defaultAlertViewWithMessage("网络不通，请检查网络", [](AlertView *a) { a->show(); });
-        render(*window, "alert");
+        render("alert");
         LKUtileClass::defaultNobuttonAlertWithMessage("已发送好友请求");
-        render(*window);
+        render();
         env->clock->advance(3000);  // half faded
-        render(*window);
+        render();
         LKUtileClass::chooseImageActionSheetWithCallback([](AlertView *a) {
             a->setTitle("选择图片");
             a->show();
         });
-        render(*window, "sheet");
+        render("sheet");
         QCOMPARE(alerts->entries().size(), 3);
         // Each kind is drawn inside the window: the alert in the middle, the sheet at the bottom.
         const QRectF screen(0, 0, 375, 667);
@@ -302,14 +283,14 @@ private slots:
         QCOMPARE(alerts->entries().size(), 2);
         for (AlertEntry *e : alerts->entries())
             e->tap(0);
-        render(*window);
+        render();
         QVERIFY(alerts->entries().isEmpty());
         // The share sheet of the "分享" button.
         Platform::setShareKit(std::make_shared<LocalShareKit>());
         LKUtileClass::shareApp();
-        render(*window, "share");
+        render("share");
         QCOMPARE(alerts->entries().size(), 1);
-        render(*window);
+        render();
         QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join('\n')));
     }
 };

@@ -3,6 +3,7 @@
 // gate) in a window without QML, and the registration of a screen library
 // (ScreenLibrary): its types once, after what it builds on, its pictures, its
 // screens, views and segues.
+#include "SignedIn.h"
 #include "TestEnvironment.h"
 
 #include "LKUtileClass.h"
@@ -225,7 +226,7 @@ private slots:
         Screens s(true, false, true);
         Platform::setScreens(std::make_shared<WindowScreenHost>());
         if (signedIn)
-            LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}});
+            signIn(7);
         QCOMPARE(ScreenHelpers::requireSignIn(), signedIn);
         auto *login = qobject_cast<KeyedScreen *>(s.window.rootViewController()->presentedViewController());
         if (signedIn) {
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(ScreenHelpers::requireSignIn(), false);
         QCOMPARE(KeyedScreen::alive, 1);
         // Signed in on it: the gate lets the next tap through.
-        LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}});
+        signIn(7);
         QVERIFY(ScreenHelpers::requireSignIn());
     }
 

@@ -5,7 +5,9 @@
 // request's members, the bubble added on the sender's side, then a reload),
 // a failed post, the read-only discussion, the sign-in gate of the bar, and a
 // discussion left while its requests are under way.
+#include "LeftWhileUnderWay.h"
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -27,14 +29,6 @@
 namespace {
 constexpr double W = Window::kWidth;
 const QString kDiscussion = QStringLiteral("LKAskDiscussListTableViewController");
-
-void signIn(const QJsonValue &id)
-{
-    if (id.isUndefined())
-        LKUtileClass::saveUserInformationWithUserDic({});
-    else
-        LKUtileClass::saveUserInformationWithUserDic({{"id", id}, {"username", "小明同学"}, {"password", "x"}});
-}
 
 // The lookup lists stored and the sample pupil (1001, who asked question 101)
 // signed in, as after a launch (a harness starts with empty user defaults).
@@ -366,27 +360,22 @@ private slots:
         ScreenHarness h;
         prepare();
         auto *d = open(h);
-        QVERIFY(d);
-        QPointer<LKAskDiscussListTableViewController> guard(d);
-        FixtureServer::Reply held = FixtureServer::json({{"state", 1}, {"result", "追问成功"}}, status);
-        held.hold = true;
-        h.server.onAction(action == "picture" ? "ask_discuss_post" : action, held);
-        if (action == "ask_discuss_list") {
-            d->headerRereshing();
-        } else if (action == "picture") {
-            h.env->pickers->pictures = {QImage(20, 20, QImage::Format_RGB32)};
-            bar()->openPicLibrary();
-        } else {
-            bar()->textViewDidChange(QStringLiteral("为什么？"));
-            bar()->sendMessage();
-        }
-        QTRY_COMPARE(h.server.heldCount(), 1);
-        h.pop();
-        QTRY_VERIFY(guard.isNull());
-        h.server.release();
-        QVERIFY(h.waitHandled(action == "picture" ? QStringLiteral("ask_discuss_post") : action));
-        QVERIFY(!bar()->delegate());
-        QVERIFY(h.navigation()->topViewController());
+        LeftWhileUnderWay::check(h, d,
+                                 {.action = action == "picture" ? QStringLiteral("ask_discuss_post") : action,
+                                  .status = status,
+                                  .start =
+                                      [&] {
+                                          if (action == "ask_discuss_list") {
+                                              d->headerRereshing();
+                                          } else if (action == "picture") {
+                                              h.env->pickers->pictures = {QImage(20, 20, QImage::Format_RGB32)};
+                                              bar()->openPicLibrary();
+                                          } else {
+                                              bar()->textViewDidChange(QStringLiteral("为什么？"));
+                                              bar()->sendMessage();
+                                          }
+                                      },
+                                  .barAction = "ask_discuss_post"});
     }
 };
 

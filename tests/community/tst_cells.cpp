@@ -5,6 +5,7 @@
 // and their objects, and the reply row's layout and height with its nested lines.
 #include "FixtureServer.h"
 #include "CountingHttpTransport.h"
+#include "SignedIn.h"
 #include "TestEnvironment.h"
 
 #include "Application.h"
@@ -184,8 +185,6 @@ class TestCells : public QObject
     std::unique_ptr<TestEnvironment> env;
     QTemporaryDir pictures;  // the picture loader's disk cache
     std::unique_ptr<QQmlEngine> qml;  // where the cells' QML is made
-
-    void signIn() { LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}}); }
 
 private slots:
     void initTestCase()

@@ -15,6 +15,7 @@
 #include "PictureLoader.h"
 #include "QmlUi.h"
 #include "RemoteImageProvider.h"
+#include "SignedIn.h"
 #include "TestEnvironment.h"
 #include "WarningCatcher.h"
 
@@ -52,11 +53,8 @@ std::shared_ptr<LKChat> chat(const QJsonValue &authorId, const QJsonValue &text,
     return LKChat::chatWithChatdic(dic);
 }
 
-void signIn(const QJsonValue &id)
-{
-    LKUtileClass::saveUserInformationWithUserDic(
-        {{"id", id}, {"username", "小明同学"}, {"face", "http://127.0.0.1:9/me.png"}, {"password", "secret"}});
-}
+// The signed-in pupil's face.
+const QJsonObject kMyFace{{"face", "http://127.0.0.1:9/me.png"}};
 
 QByteArray png(int w, int h)
 {
@@ -176,7 +174,7 @@ private slots:
         QFETCH(QJsonValue, authorId);
         QFETCH(int, side);
         if (!userId.isUndefined())
-            signIn(userId);
+            signIn(userId, kMyFace);
         ChatModel model;
         model.addFriendChatItemsToDataSource({chat(authorId, "你好")});
         model.addfriendChatItemWithDic(QJsonObject{{"id", 9}, {"text", "再见"}, {"author", author(authorId)}});
@@ -203,7 +201,7 @@ private slots:
         QFETCH(QJsonValue, reader);
         QFETCH(QJsonValue, asker);
         QFETCH(QList<int>, sides);
-        signIn(reader);
+        signIn(reader, kMyFace);
         QJsonObject askDic{{"id", "101"}, {"text", "怎么算？"}};
         if (!asker.isNull())
             askDic.insert("author", author(asker, "小明同学"));
@@ -301,7 +299,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, side);
-        signIn("1001");
+        signIn("1001", kMyFace);
         ChatModel model;
         model.setWidth(375);
         model.addFriendChatItemsToDataSource({chat(side == 0 ? 1001 : 1002, text)});
@@ -392,7 +390,7 @@ private slots:
     void rowsInsertedAboveAndBelow()
     {
         env->clock->setNowMs(1700000000LL * 1000);
-        signIn("1001");
+        signIn("1001", kMyFace);
         ChatModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         fillWithTimes(model, {600, 590}, 1700000000);
@@ -533,7 +531,7 @@ private slots:
     void specifiedItems()
     {
         env->clock->setNowMs(1700000000LL * 1000);
-        signIn(1001);
+        signIn(1001, kMyFace);
         ChatModel model;
         QImage photo(3000, 1500, QImage::Format_RGB32);
         photo.fill(Qt::blue);
@@ -636,7 +634,7 @@ private slots:
         QVERIFY(server.start());
         env.reset();
         env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server.url().toString()}});
-        signIn("1001");
+        signIn("1001", kMyFace);
         FixtureServer::Reply answer;
         server.onAction("my_chat_list", [&](const FixtureServer::Request &) { return answer; });
 
@@ -710,7 +708,7 @@ private slots:
         QVERIFY(server.start());
         env.reset();
         env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server.url().toString()}});
-        signIn("1001");
+        signIn("1001", kMyFace);
         FixtureServer::Reply held = FixtureServer::json({{"state", 1}, {"list", QJsonArray{chatRecord("807")}}}, status);
         held.hold = true;
         server.onAction("my_chat_list", held);
@@ -760,7 +758,7 @@ private slots:
         QVERIFY(server.start());
         env.reset();
         env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server.url().toString()}});
-        signIn("1001");
+        signIn("1001", kMyFace);
         FixtureServer::Reply answer;
         server.onAction("ask_discuss_list", [&](const FixtureServer::Request &) { return answer; });
 
@@ -825,7 +823,7 @@ private slots:
         QVERIFY(server.start());
         env.reset();
         env = std::make_unique<TestEnvironment>(QJsonObject{{"serverUrl", server.url().toString()}});
-        signIn("1001");
+        signIn("1001", kMyFace);
         server.onAction("my_chat_list", [](const FixtureServer::Request &r) {
             QJsonArray newestFirst;
             const QString first = r.json.value("first").toString();
@@ -893,7 +891,7 @@ private slots:
     void bubbleView()
     {
         WarningCatcher warnings;
-        signIn("1001");
+        signIn("1001", kMyFace);
         registerCommunitySharedQmlTypes();
         QmlUi::registerQmlTypes();
         QTemporaryDir dir;

@@ -6,7 +6,9 @@
 // text, messages routed to it by the push link (Singleton: this friend's
 // messages as "reloadAction" while the chat is in front), and the bubbles that came in or
 // were sent staying through a pull-down, in time order, without doubles.
+#include "FailingReplies.h"
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -27,13 +29,8 @@
 namespace {
 const QString kChat = QStringLiteral("LKFriendDiscussTableViewController");
 
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", "1001"},
-                                                   {"username", "小明同学"},
-                                                   {"face", "http://127.0.0.1:9/face1.png"},
-                                                   {"password", "x"}});
-}
+// The signed-in pupil's face.
+const QJsonObject kMyFace{{"face", "http://127.0.0.1:9/face1.png"}};
 
 InputFunctionView *bar()
 {
@@ -106,7 +103,7 @@ private slots:
     void pages()
     {
         ScreenHarness h;
-        signIn();
+        signIn("1001", kMyFace);
         auto *screen = h.push<LKFriendDiscussTableViewController>(kChat, {{"friendid", "1002"}});
         QVERIFY(screen);
         QSignalSpy toEnd(screen->list(), &LKPagedList::scrollToEnd);
@@ -143,7 +140,7 @@ private slots:
     void aFriendWithoutMessages()
     {
         ScreenHarness h;
-        signIn();
+        signIn("1001", kMyFace);
         h.server.onAction("my_chat_list", FixtureServer::json({{"state", 1}, {"list", QJsonArray()}}));
         auto *screen = open(h, QStringLiteral("2001"));
         QVERIFY(screen);
@@ -183,7 +180,7 @@ private slots:
     {
         QFETCH(bool, picture);
         ScreenHarness h;
-        signIn();
+        signIn("1001", kMyFace);
         auto *screen = open(h);
         QVERIFY(screen);
         QSignalSpy scrolled(screen->chatmodel(), &ChatModel::scrollToBottomRequested);
@@ -229,7 +226,7 @@ private slots:
     void anEmptyTextIsDropped()
     {
         ScreenHarness h;
-        signIn();
+        signIn("1001", kMyFace);
         auto *screen = open(h);
         QVERIFY(screen);
         bar()->TextViewInput()->setText(QStringLiteral("   "));  // three blanks: the bar hands over ""
@@ -240,25 +237,13 @@ private slots:
     }
 
     // A send that fails adds no bubble and keeps the text in the bar.
-    void aFailedSendKeepsTheText_data()
-    {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("transport") << "transport";
-        QTest::newRow("http 500") << "http 500";
-        QTest::newRow("refused") << "refused";
-    }
+    void aFailedSendKeepsTheText_data() { FailingReplies::addRows(); }
     void aFailedSendKeepsTheText()
     {
         QFETCH(QString, failure);
         ScreenHarness h;
-        signIn();
-        h.server.onAction("my_chat_post", [failure](const FixtureServer::Request &) {
-            FixtureServer::Reply r = FixtureServer::json({{"state", failure == "refused" ? 0 : 1}, {"result", "失败"}},
-                                                         failure == "http 500" ? 500 : 200);
-            if (failure == "transport")
-                r.cutAfterBytes = 2;
-            return r;
-        });
+        signIn("1001", kMyFace);
+        h.server.onAction("my_chat_post", FailingReplies::reply(failure, {{"state", 1}, {"result", "失败"}}, {{"result", "失败"}}));
         auto *screen = open(h);
         QVERIFY(screen);
         bar()->TextViewInput()->setText(QStringLiteral("在吗？"));
@@ -277,7 +262,7 @@ private slots:
     void messagesFromThePushLink()
     {
         ScreenHarness h;
-        signIn();
+        signIn("1001", kMyFace);
         auto *screen = open(h);
         QVERIFY(screen);
         Singleton link;  // the push link's routing of each event it reads
@@ -314,7 +299,7 @@ private slots:
     void bubblesStayThroughPullDowns()
     {
         ScreenHarness h;
-        signIn();
+        signIn("1001", kMyFace);
         auto *screen = open(h);
         QVERIFY(screen);
         const QJsonObject pushed = pushEvent("809", "在吗？", "1733899800");

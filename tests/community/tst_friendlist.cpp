@@ -6,6 +6,7 @@
 // row, a refused one none), nothing asked while signed out, and the exchange
 // tab's entry reaching the list.
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -23,11 +24,6 @@
 namespace {
 const QString kList = QStringLiteral("LKMyFriendTableViewController");
 const QStringList kSampleIds{"1002", "1003", "1004", "2001"};
-
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", "1001"}, {"username", "小明同学"}, {"password", "x"}});
-}
 
 QQuickItem *rowItem(LKMyFriendTableViewController *screen, int row)
 {
@@ -76,7 +72,7 @@ private slots:
     void listAndOpenAChat()
     {
         ScreenHarness h;
-        signIn();
+        signIn("1001");
         auto *screen = open(h);
         QVERIFY(screen);
         QCOMPARE(screen->title(), QStringLiteral("我的好友"));
@@ -128,7 +124,7 @@ private slots:
         QFETCH(QList<int>, refused);
         QFETCH(QStringList, left);
         ScreenHarness h;
-        signIn();
+        signIn("1001");
         QStringList refusedIds;
         for (int r : refused)
             refusedIds << kSampleIds.at(r);
@@ -190,7 +186,7 @@ private slots:
         QFETCH(bool, signedIn);
         ScreenHarness h;
         if (signedIn)
-            signIn();
+            signIn("1001");
         h.server.onAction("my_friend", FixtureServer::json({{"state", 0}, {"result", "出错了"}}));
         auto *screen = open(h);
         QVERIFY(screen);
@@ -205,7 +201,7 @@ private slots:
     void reachedFromTheMeTab()
     {
         ScreenHarness h;
-        signIn();
+        signIn("1001");
         h.tabs()->tabBarItemTapped(4);
         ViewController *me = h.navigation()->topViewController();
         QVERIFY(me);

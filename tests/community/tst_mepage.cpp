@@ -6,6 +6,7 @@
 // non-friend, a signed-out reader and a failing "app_user_info", with its
 // timeline rows and where they lead.
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -30,20 +31,17 @@ namespace {
 const QString kMe = QStringLiteral("LKFourthTableViewController");
 constexpr int kMeTab = 4;
 
-// The sample pupil of the sign-in answer, signed in.
-QJsonObject signIn(const QString &id = QStringLiteral("1001"), const QJsonValue &level = QStringLiteral("3"))
+// The sample pupil of the sign-in answer (1001, or 小红 for another id), signed in.
+void signInSample(const QString &id = QStringLiteral("1001"), const QJsonValue &level = QStringLiteral("3"))
 {
-    const QJsonObject record{{"id", id},
-                             {"username", id == "1001" ? "小明同学" : "小红"},
-                             {"password", "E10ADC3949BA59ABBE56E057F20F883E"},
-                             {"face", "http://127.0.0.1:1/static/face1.png"},
-                             {"level", level},
-                             {"adopt_count", "5"},
-                             {"good_count", 28},
-                             {"exp_count", "320"},
-                             {"money_count", "150"}};
-    LKUtileClass::saveUserInformationWithUserDic(record);
-    return record;
+    signIn(id, {{"username", id == "1001" ? "小明同学" : "小红"},
+                {"password", "E10ADC3949BA59ABBE56E057F20F883E"},
+                {"face", "http://127.0.0.1:1/static/face1.png"},
+                {"level", level},
+                {"adopt_count", "5"},
+                {"good_count", 28},
+                {"exp_count", "320"},
+                {"money_count", "150"}});
 }
 
 // The me tab, selected as a tap on the tab bar selects it.
@@ -88,25 +86,6 @@ FixtureServer::Reply pageWithFriend(ScreenHarness &h, const QString &userid, con
     return FixtureServer::json(answer);
 }
 
-// The action sheet on screen, if any.
-AlertView *shownSheet(ScreenHarness &h)
-{
-    for (AlertEntry *e : h.alerts->entries())
-        if (e->alert() && e->alert()->isActionSheet() && e->alert()->isVisible())
-            return e->alert();
-    return nullptr;
-}
-
-// The titles of the alerts on screen (the fading alert shows its text as its title).
-QStringList alertTitles(ScreenHarness &h)
-{
-    QStringList out;
-    for (AlertEntry *e : h.alerts->entries())
-        if (e->alert())
-            out << e->alert()->title();
-    return out;
-}
-
 QImage squarePicture()
 {
     QImage picture(640, 480, QImage::Format_RGB32);
@@ -144,7 +123,7 @@ private slots:
         QFETCH(bool, signedIn);
         ScreenHarness h;
         if (signedIn)
-            signIn();
+            signInSample();
         LKFourthTableViewController *tab = meTab(h);
         QVERIFY(tab);
         QVERIFY(tab->isTab());
@@ -185,7 +164,7 @@ private slots:
         QVERIFY(tab);
         QVERIFY(h.click("headerFaceimageView"));
         QVERIFY(h.tabs()->presentedViewController());
-        signIn();
+        signInSample();
         h.tabs()->dismissViewControllerAnimated(false);
         QTRY_COMPARE(tab->username(), QStringLiteral("小明同学"));
         QVERIFY(tab->isLevelShown());
@@ -232,7 +211,7 @@ private slots:
     void levelOnTheTab()
     {
         ScreenHarness h;
-        signIn("1001", 7);
+        signInSample("1001", 7);
         LKFourthTableViewController *tab = meTab(h);
         QVERIFY(tab);
         QCOMPARE(tab->levelImageName(), QStringLiteral("v7.png"));
@@ -264,7 +243,7 @@ private slots:
         QVERIFY(loginShown(h));
         QCOMPARE(h.navigation()->depth(), 1);
 
-        signIn();
+        signInSample();
         tab->touchedMyButtonWithtag(tag);
         QVERIFY(h.topStandIn());
         QCOMPARE(h.topStandIn()->identifier(), opens);
@@ -282,11 +261,11 @@ private slots:
         QVERIFY(h.click("headerFaceimageView"));
         QVERIFY(loginShown(h));
 
-        signIn();
+        signInSample();
         tab->viewWillAppear(false);
         h.env->pickers->pictures = {squarePicture()};
         tab->headerButtonClicked();
-        AlertView *sheet = shownSheet(h);
+        AlertView *sheet = h.shownSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->title(), QStringLiteral("更换头像图片"));
         sheet->clickButton(1);  // 从手机相册选择
@@ -321,7 +300,7 @@ private slots:
     void avatarRefusedAndNoCamera()
     {
         ScreenHarness h;
-        signIn();
+        signInSample();
         LKFourthTableViewController *tab = meTab(h);
         QVERIFY(tab);
         const QString before = tab->face();
@@ -334,7 +313,7 @@ private slots:
 
         h.env->pickers->cameraAvailable = false;
         tab->headerButtonClicked();
-        AlertView *sheet = shownSheet(h);
+        AlertView *sheet = h.shownSheet();
         QVERIFY(sheet);
         sheet->clickButton(0);  // 打开照相机
         QTRY_VERIFY(h.alertMessages().contains(QStringLiteral("这设备没有相机")));
@@ -353,7 +332,7 @@ private slots:
     {
         QFETCH(bool, otherSignsIn);
         ScreenHarness h;
-        signIn("1001");
+        signInSample("1001");
         LKFourthTableViewController *tab = meTab(h);
         QVERIFY(tab);
         FixtureServer::Reply held = h.defaultReply({"POST", "/api", {}, {}, {{"action", "user_set_face"}}});
@@ -364,7 +343,7 @@ private slots:
         QTRY_COMPARE(h.server.requestsFor("user_set_face").size(), 1);
         LKUtileClass::clearLogin();
         if (otherSignsIn)
-            signIn("1002");
+            signInSample("1002");
         h.server.release();
         QTRY_VERIFY(log.contains("setFaceWithUid==success"));
         h.render();
@@ -401,7 +380,7 @@ private slots:
         QFETCH(QString, button);
         ScreenHarness h;
         if (!reader.isEmpty())
-            signIn(reader);
+            signInSample(reader);
         if (!friendValue.isUndefined())
             h.server.onAction("app_user_info", pageWithFriend(h, userid, friendValue));
         LKFourthTableViewController *page = openUserPage(h, userid);
@@ -436,7 +415,7 @@ private slots:
             QVERIFY(h.click("setUpButton"));
             QTRY_COMPARE(h.server.requestsFor("my_friend_post").size(), 1);
             QCOMPARE(h.server.requestsFor("my_friend_post").first().json.value("id"), QJsonValue(userid));
-            QTRY_VERIFY(alertTitles(h).contains(QStringLiteral("好友请求已发送")));
+            QTRY_VERIFY(h.alertTitles().contains(QStringLiteral("好友请求已发送")));
             QCOMPARE(page->setUpButtonImageName(), button);
             QCOMPARE(h.navigation()->topViewController(), page);
         }
@@ -455,7 +434,7 @@ private slots:
     void beforeThePageLoaded()
     {
         ScreenHarness h;
-        signIn();
+        signInSample();
         FixtureServer::Reply held = h.defaultReply({"POST", "/api", {}, {}, {{"action", "app_user_info"}, {"id", "1003"}}});
         held.hold = true;
         h.server.onAction("app_user_info", held);
@@ -489,7 +468,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, state);
         ScreenHarness h;
-        signIn();
+        signInSample();
         h.server.onAction("app_user_info", FixtureServer::json({{"state", state}, {"result", "没有这个用户"}}, status));
         LKFourthTableViewController *page = openUserPage(h, "1002");
         QVERIFY(page);
@@ -520,7 +499,7 @@ private slots:
     {
         QFETCH(QString, userid);
         ScreenHarness h;
-        signIn();
+        signInSample();
         LKFourthTableViewController *page = openUserPage(h, userid);
         QVERIFY(page);
         const QJsonObject answer = ScreenHarness::samples().answerFor({{"action", "app_user_info"}, {"id", userid}});

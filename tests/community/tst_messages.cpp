@@ -5,6 +5,7 @@
 // that come back out of order or fail.
 #include "PagedListCheck.h"
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -73,10 +74,6 @@ class TestMessages : public QObject
         if (!screen || !h.waitForView(screen) || !ScreenHarness::settled(screen->list()))
             return nullptr;
         return screen;
-    }
-    static void signIn()
-    {
-        LKUtileClass::saveUserInformationWithUserDic({{"id", 1001}, {"username", "小明"}, {"password", "x"}});
     }
 
 private slots:

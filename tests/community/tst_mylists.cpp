@@ -6,6 +6,7 @@
 // signing out, which cuts the real push link until the next sign-in.
 #include "PagedListCheck.h"
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -31,11 +32,6 @@ const QString kMyPosts = QStringLiteral("LKMyTiezTableViewController");
 const QString kMyFavourites = QStringLiteral("LKMyLikeListTableViewController");
 const QString kSettings = QStringLiteral("LKSettingTableViewController");
 const QStringList kSwitches{"replyswitch", "chatswitch", "sysswitch"};
-
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", 1001}, {"username", "小明"}, {"password", "x"}});
-}
 
 QStringList picids(MyPicListViewController *screen)
 {

@@ -7,8 +7,10 @@
 // comment and reply-to-reply modes with what a reply carries, the bar's look
 // when the screen comes back, and sending: text, picture, empty, signed out,
 // failed.
+#include "FailingReplies.h"
 #include "PagedListCheck.h"
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -33,11 +35,6 @@ constexpr qreal W = Window::kWidth;
 const QRectF kPictureButton(5, 5, 30, 30);
 const QRectF kTextView(45, 5, W - 90, 30);
 const QRectF kTextViewReplying(5, 5, W - 90, 30);
-
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", 1001}, {"username", "小明同学"}, {"password", "x"}});
-}
 
 InputFunctionView *bar()
 {
@@ -447,25 +444,13 @@ private slots:
     }
 
     // A send that fails keeps the text and the mode; the first page is not asked again.
-    void aFailedSendKeepsTheText_data()
-    {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("transport") << "transport";
-        QTest::newRow("http 500") << "http 500";
-        QTest::newRow("refused") << "refused";
-    }
+    void aFailedSendKeepsTheText_data() { FailingReplies::addRows(); }
     void aFailedSendKeepsTheText()
     {
         QFETCH(QString, failure);
         ScreenHarness h;
         signIn();
-        h.server.onAction("news_reply_post", [failure](const FixtureServer::Request &) {
-            FixtureServer::Reply r = FixtureServer::json({{"state", failure == "refused" ? 0 : 1}, {"result", "失败"}},
-                                                         failure == "http 500" ? 500 : 200);
-            if (failure == "transport")
-                r.cutAfterBytes = 2;
-            return r;
-        });
+        h.server.onAction("news_reply_post", FailingReplies::reply(failure, {{"state", 1}, {"result", "失败"}}, {{"result", "失败"}}));
         auto *screen = open(h);
         QVERIFY(screen);
         ReplyTarget{"快乐学习", "1003", "401"}.post();

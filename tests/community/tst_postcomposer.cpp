@@ -14,6 +14,7 @@
 #include "NavigationController.h"
 #include "Platform.h"
 #include "QmlAlertPresenter.h"
+#include "SignedIn.h"
 #include "StatusBarMessageView.h"
 #include "Storyboard.h"
 #include "Window.h"
@@ -39,21 +40,6 @@ QList<QImage> photos(int n)
     return out;
 }
 
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}});
-    LKUtileClass::saveAppInitWithInitDic(ScreenHarness::samples().answerFor({{"action", "app_init"}}));
-}
-
-// The action sheet on screen, if any.
-AlertView *shownSheet(ScreenHarness &h)
-{
-    for (AlertEntry *e : h.alerts->entries())
-        if (e->alert() && e->alert()->isActionSheet() && e->alert()->isVisible())
-            return e->alert();
-    return nullptr;
-}
-
 StatusBarMessageView *status()
 {
     return StatusBarMessageView::shared();
@@ -66,7 +52,8 @@ class TestPostComposer : public QObject
 
     LKPicPostViewController *open(ScreenHarness &h, uint parentid = 2)
     {
-        signIn();
+        signIn(7);
+        LKUtileClass::saveAppInitWithInitDic(ScreenHarness::samples().answerFor({{"action", "app_init"}}));
         auto *composer = h.push<LKPicPostViewController>(QStringLiteral("LKPicPostViewController"), {{"parentid", parentid}});
         if (!composer || !h.waitForView(composer))
             return nullptr;
@@ -205,7 +192,7 @@ private slots:
         // The picture-source sheet: button 1 opens the chooser.
         h.env->pickers->pictures = photos(2);
         composer->callActionSheet();
-        AlertView *sheet = shownSheet(h);
+        AlertView *sheet = h.shownSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->destructiveButtonTitle(), QStringLiteral("打开照相机"));
         QCOMPARE(sheet->buttonTitles(), QStringList{QStringLiteral("从手机相册选择")});
@@ -213,7 +200,7 @@ private slots:
         QCOMPARE(composer->pictureCount(), 2);
         // Button 0 without a camera: "这设备没有相机", nothing picked.
         composer->callActionSheet();
-        sheet = shownSheet(h);
+        sheet = h.shownSheet();
         QVERIFY(sheet);
         sheet->clickButton(0);
         QTRY_VERIFY(h.alertMessages().contains(QStringLiteral("这设备没有相机")));

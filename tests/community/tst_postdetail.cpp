@@ -6,7 +6,9 @@
 // the reload after a reply, a reply to oneself refused, the reply-to-reply
 // look kept after coming back, deleting one's own post, the photo browser
 // over the header's grid, and a detail left while its requests are under way.
+#include "LeftWhileUnderWay.h"
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -29,14 +31,6 @@
 
 namespace {
 const QString kDetail = QStringLiteral("LKTushuoDetailTableViewController");
-
-void signIn(const QJsonValue &id)
-{
-    if (id.isUndefined())
-        LKUtileClass::saveUserInformationWithUserDic({});
-    else
-        LKUtileClass::saveUserInformationWithUserDic({{"id", id}, {"username", "小明同学"}, {"password", "x"}});
-}
 
 // The lookup lists stored and the sample pupil (1001) signed in, as after a launch.
 void prepare(const QJsonValue &user = 1001)
@@ -364,30 +358,21 @@ private slots:
         ScreenHarness h;
         prepare();
         auto *detail = open(h, QStringLiteral("505"));
-        QVERIFY(detail);
-        QPointer<LKTushuoDetailTableViewController> guard(detail);
-        FixtureServer::Reply held = FixtureServer::json({{"state", 1}, {"result", "成功"}}, status);
-        held.hold = true;
-        h.server.onAction(action, held);
-        if (action == "pic_reply_list") {
-            detail->list()->headerRereshing();
-        } else if (action == "pic_reply_post") {
-            bar()->textViewDidChange(QStringLiteral("好"));
-            bar()->sendMessage();
-        } else {
-            detail->delegateThisTiez();
-        }
-        QTRY_COMPARE(h.server.heldCount(), 1);
-        h.pop();
-        QTRY_VERIFY(guard.isNull());
-        h.server.release();
-        QVERIFY(h.waitHandled(action));
-        QVERIFY(!bar()->delegate());
-        const int replies = h.server.requestsFor("pic_reply_post").size();
-        bar()->textViewDidChange(QStringLiteral("再来"));
-        bar()->sendMessage();
-        QCOMPARE(h.sent("pic_reply_post"), replies);
-        bar()->textViewDidChange(QString());
+        LeftWhileUnderWay::check(h, detail,
+                                 {.action = action,
+                                  .status = status,
+                                  .start =
+                                      [&] {
+                                          if (action == "pic_reply_list") {
+                                              detail->list()->headerRereshing();
+                                          } else if (action == "pic_reply_post") {
+                                              bar()->textViewDidChange(QStringLiteral("好"));
+                                              bar()->sendMessage();
+                                          } else {
+                                              detail->delegateThisTiez();
+                                          }
+                                      },
+                                  .barAction = "pic_reply_post"});
     }
 
     // The bar outlives its screens: a text whose send succeeds after the

@@ -5,6 +5,7 @@
 // ("replyPicNoti"), avatars and the compose button lead.
 #include "PagedListCheck.h"
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -90,7 +91,7 @@ private slots:
         QFETCH(bool, signedIn);
         ScreenHarness h;
         if (signedIn)
-            LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}});
+            signIn(7);
         auto *screen = open(h, 3);
         QVERIFY(screen);
         LKPagedList *list = screen->list();
@@ -210,7 +211,7 @@ private slots:
     void composeButtonOpensTheComposerForTheCategory()
     {
         ScreenHarness h;
-        LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}});
+        signIn(7);
         auto *screen = open(h, 3);
         QVERIFY(screen);
         screen->rightBarButtonItemClicked();

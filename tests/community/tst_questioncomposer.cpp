@@ -7,6 +7,7 @@
 // refused or failed post keeps everything and says so), no second post while
 // one is under way, and a composer left while its post is under way.
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -35,23 +36,9 @@ QImage photo(int w, int h, QColor colour = Qt::red)
     return image;
 }
 
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", 1001}, {"username", "小明同学"}, {"password", "x"}});
-}
-
 void storeLookupLists()
 {
     LKUtileClass::saveAppInitWithInitDic(ScreenHarness::samples().answerFor({{"action", "app_init"}}));
-}
-
-// The action sheet on screen, if any.
-AlertView *shownSheet(ScreenHarness &h)
-{
-    for (AlertEntry *e : h.alerts->entries())
-        if (e->alert() && e->alert()->isActionSheet() && e->alert()->isVisible())
-            return e->alert();
-    return nullptr;
 }
 
 // Whether the sign-in screen (its stand-in) was shown.
@@ -294,7 +281,7 @@ private slots:
         QVERIFY(composer);
         h.env->pickers->pictures = {photo(400, 300, Qt::green)};
         QVERIFY(h.click("chooseImage"));
-        AlertView *sheet = shownSheet(h);
+        AlertView *sheet = h.shownSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->destructiveButtonTitle(), QStringLiteral("打开照相机"));
         QCOMPARE(sheet->buttonTitles(), QStringList{QStringLiteral("从手机相册选择")});
@@ -311,7 +298,7 @@ private slots:
 
         // No camera: the alert, nothing picked.
         composer->chooseImage();
-        sheet = shownSheet(h);
+        sheet = h.shownSheet();
         QVERIFY(sheet);
         sheet->clickButton(0);
         QTRY_VERIFY(h.alertMessages().contains(QStringLiteral("这设备没有相机")));

@@ -8,7 +8,10 @@
 // answering with a text and with a picture (the request's members and sizes,
 // then a reload), failed loads, what a tap opens, and a detail left while
 // its requests are under way.
+#include "FailingReplies.h"
+#include "LeftWhileUnderWay.h"
 #include "ScreenHarness.h"
+#include "SignedIn.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -37,14 +40,6 @@
 namespace {
 constexpr double W = Window::kWidth;
 const QString kDetail = QStringLiteral("LKWendaDetailTableViewController");
-
-void signIn(const QJsonValue &id)
-{
-    if (id.isUndefined())
-        LKUtileClass::saveUserInformationWithUserDic({});
-    else
-        LKUtileClass::saveUserInformationWithUserDic({{"id", id}, {"username", "小明同学"}, {"password", "x"}});
-}
 
 QJsonObject person(const QJsonValue &id)
 {
@@ -608,13 +603,7 @@ private slots:
     }
 
     // A failed load ends the pull-down, leaving rows and header as they were.
-    void aFailedLoadEndsThePullDown_data()
-    {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("transport") << "transport";
-        QTest::newRow("http 500") << "500";
-        QTest::newRow("refused") << "refused";
-    }
+    void aFailedLoadEndsThePullDown_data() { FailingReplies::addRows(); }
     void aFailedLoadEndsThePullDown()
     {
         QFETCH(QString, failure);
@@ -622,14 +611,7 @@ private slots:
         prepare();
         auto *detail = open(h);
         QVERIFY(detail);
-        FixtureServer::Reply r = FixtureServer::json({{"state", 1}});
-        if (failure == "transport")
-            r.cutAfterBytes = 3;
-        else if (failure == "500")
-            r = FixtureServer::json({{"state", 1}}, 500);
-        else
-            r = FixtureServer::json({{"state", 0}, {"result", "问题不存在"}});
-        h.server.onAction("ask_reply_list", r);
+        h.server.onAction("ask_reply_list", FailingReplies::reply(failure, {{"state", 1}}, {{"result", "问题不存在"}}));
         detail->headerRereshing();
         QVERIFY(detail->list()->isHeaderRefreshing());
         QVERIFY(ScreenHarness::settled(detail->list()));
@@ -722,33 +704,25 @@ private slots:
         h.server.onAction("ask_reply_list",
                           page(question(1001), {answer("1201", 1002, pictureAt(h.server.url("/p.png").toString()))}));
         auto *detail = open(h);
-        QVERIFY(detail);
-        QPointer<LKWendaDetailTableViewController> guard(detail);
-        FixtureServer::Reply held = FixtureServer::json({{"state", 1}, {"result", "成功"}}, status);
-        held.hold = true;
-        if (action != "picture")
-            h.server.onAction(action, held);
-        if (action == "ask_reply_list") {
-            detail->headerRereshing();
-        } else if (action == "ask_reply_post") {
-            bar()->textViewDidChange(QStringLiteral("答案"));
-            bar()->sendMessage();
-        } else if (action == "ask_reply_adopt") {
-            detail->adopt(0);
-        }
-        QTRY_COMPARE(h.server.heldCount(), 1);
-        h.pop();
-        QTRY_VERIFY(guard.isNull());
-        h.server.release();
-        if (action == "picture")
-            QTRY_VERIFY(!PictureLoader::shared()->isLoading());
-        else
-            QVERIFY(h.waitHandled(action));
-        QVERIFY(!bar()->delegate());
-        bar()->textViewDidChange(QStringLiteral("再来"));
-        bar()->sendMessage();
+        const bool pictureSize = action == "picture";  // held by its path above
+        LeftWhileUnderWay::check(h, detail,
+                                 {.action = pictureSize ? QString() : action,
+                                  .status = status,
+                                  .start =
+                                      [&] {
+                                          if (action == "ask_reply_list") {
+                                              detail->headerRereshing();
+                                          } else if (action == "ask_reply_post") {
+                                              bar()->textViewDidChange(QStringLiteral("答案"));
+                                              bar()->sendMessage();
+                                          } else if (action == "ask_reply_adopt") {
+                                              detail->adopt(0);
+                                          }
+                                      },
+                                  .barAction = "ask_reply_post",
+                                  .handled = pictureSize ? std::function<bool()>([] { return !PictureLoader::shared()->isLoading(); })
+                                                     : std::function<bool()>()});
         QCOMPARE(h.sent("ask_reply_post"), action == "ask_reply_post" ? 1 : 0);
-        bar()->textViewDidChange(QString());
     }
 };
 

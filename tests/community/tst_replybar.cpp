@@ -18,6 +18,7 @@
 #include "ReplyBarHost.h"
 #include "ReplyMode.h"
 #include "ReplyTarget.h"
+#include "SignedIn.h"
 #include "Storyboard.h"
 #include "Window.h"
 
@@ -39,11 +40,6 @@ const QRectF kSendButton(W - 40, 5, 30, 30);
 InputFunctionView *bar()
 {
     return InputFunctionView::shareinputView();
-}
-
-void signIn(const QJsonValue &id = 7)
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", id}, {"username", "小明"}, {"password", "secret"}});
 }
 
 QImage photo(QColor colour = Qt::red)

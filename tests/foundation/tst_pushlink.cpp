@@ -6,6 +6,7 @@
 // while signed out; the stream buffer's rules on their own; and where an
 // event goes (the chat in front, the banner gate, nowhere).
 #include "FixtureServer.h"
+#include "SignedIn.h"
 #include "TestEnvironment.h"
 
 #include "Clock.h"
@@ -45,6 +46,8 @@ public:
 namespace {
 const QString kPassword = QStringLiteral("E10ADC3949BA59ABBE56E057F20F883E");
 const QString kKey = QStringLiteral("k-push-secret-5d1f");
+// The signed-in pupil\'s record besides the id.
+const QJsonObject kPupil{{"username", "小明"}, {"password", kPassword}};
 
 QByteArray pushEvent(const QString &id, const QJsonValue &action = QJsonValue(1), const QString &parent = "101")
 {
@@ -64,15 +67,11 @@ class TestPushLink : public QObject
     std::unique_ptr<Singleton> link;
     QList<QJsonObject> banners;
 
-    void signIn(const QJsonValue &id = 1001)
-    {
-        LKUtileClass::saveUserInformationWithUserDic({{"id", id}, {"username", "小明"}, {"password", kPassword}});
-    }
     void settings() { LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", server->pushPort()}, {"key", kKey}}); }
     // Signed in, connected, greeted.
     bool connected(int linkIndex = 0)
     {
-        signIn();
+        signIn(1001, kPupil);
         settings();
         return server->waitForGreeting(linkIndex) && link->state() == Singleton::Connected;
     }
@@ -122,7 +121,7 @@ private slots:
     {
         QFETCH(QJsonValue, id);
         LogCapture log;
-        signIn(id);
+        signIn(id, kPupil);
         settings();
         QVERIFY(server->waitForGreeting(0));
         const QByteArray bytes = server->pushReceived(0);
@@ -272,7 +271,7 @@ private slots:
     {
         QFETCH(bool, connecting);
         if (connecting) {
-            signIn();
+            signIn(1001, kPupil);
             settings();
             QCOMPARE(link->state(), Singleton::Connecting);  // nothing has run the event loop yet
             env->clock->advance(1000);
@@ -317,7 +316,7 @@ private slots:
     // A connect that has not succeeded within 3 seconds counts as failed: a reconnect follows.
     void connectTimesOutAfterThreeSeconds()
     {
-        signIn();
+        signIn(1001, kPupil);
         LogCapture log;
         settings();
         QCOMPARE(link->state(), Singleton::Connecting);  // nothing has run the event loop yet
@@ -383,7 +382,7 @@ private slots:
     {
         QFETCH(bool, recordWithoutPassword);
         if (recordWithoutPassword) {
-            signIn();
+            signIn(1001, kPupil);
             Platform::setCredentials(std::make_shared<MemoryCredentialStore>());  // a restart without a secret service
         }
         LogCapture log;
@@ -392,7 +391,7 @@ private slots:
         QVERIFY(!link->socket());
         QVERIFY(log.contains("socket: nobody signed in, no connection"));
         // Settings without a host or port (no "socket" at all) open nothing either.
-        signIn();
+        signIn(1001, kPupil);
         LKUtileClass::saveSocketWithDic({});
         QCOMPARE(link->state(), Singleton::Down);
         QVERIFY(!link->socket());

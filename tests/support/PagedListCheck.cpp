@@ -1,5 +1,6 @@
 #include "PagedListCheck.h"
 
+#include "FailingReplies.h"
 #include "JsonValue.h"
 #include "ScreenHarness.h"
 #include "ViewController.h"
@@ -19,14 +20,8 @@ const QString kEmpty = QStringLiteral("empty");      // a page without rows
 
 FixtureServer::Reply failing(const QString &kind)
 {
-    if (kind == QLatin1String("transport")) {
-        FixtureServer::Reply r = FixtureServer::json({{"state", 1}, {"list", QJsonArray()}});
-        r.cutAfterBytes = 3;  // the connection closes inside the body
-        return r;
-    }
-    if (kind == QLatin1String("http 500"))
-        return FixtureServer::json({{"state", 1}, {"list", QJsonArray()}}, 500);
-    return FixtureServer::json({{"state", 0}, {"result", "请稍后再试"}, {"list", QJsonArray()}});  // refused
+    return FailingReplies::reply(kind, {{"state", 1}, {"list", QJsonArray()}},
+                                 {{"result", "请稍后再试"}, {"list", QJsonArray()}});
 }
 
 // The rows a sample page gives, as the screen's row role names them (a
@@ -87,9 +82,9 @@ void PagedListCheck::addCases()
     QTest::newRow("first page") << "first page" << false << kSamples;
     QTest::newRow("next page") << "next page" << true << kSamples;
     QTest::newRow("empty page, then a pull-down") << "empty page" << true << kEmpty;
-    for (const char *kind : {"transport", "http 500", "refused"}) {
-        QTest::addRow("pull-down fails: %s", kind) << "failure" << false << QString::fromLatin1(kind);
-        QTest::addRow("load-more fails: %s", kind) << "failure" << true << QString::fromLatin1(kind);
+    for (const QString &kind : FailingReplies::kinds()) {
+        QTest::addRow("pull-down fails: %s", qPrintable(kind)) << "failure" << false << kind;
+        QTest::addRow("load-more fails: %s", qPrintable(kind)) << "failure" << true << kind;
     }
     QTest::newRow("no network: pull-down") << "no network" << false << kSamples;
     QTest::newRow("no network: load-more") << "no network" << true << kSamples;

@@ -44,14 +44,7 @@ ScreenHarness::ScreenHarness(const QJsonObject &settings)
     values.insert(QStringLiteral("serverUrl"), server.url().toString());
     env = std::make_unique<TestEnvironment>(values);
     registerAllScreens();
-    alerts = std::make_shared<QmlAlertPresenter>();
-    Platform::setAlerts(alerts);
-    Platform::setScreens(std::make_shared<WindowScreenHost>());
-    ui = std::make_shared<QmlUi>(alerts.get());
-    ScreenViews::setFactory(ui);
-    window = std::make_unique<Window>();
-    window->setRootViewController(Storyboard::main().instantiateInitialViewController());
-    window->makeKeyAndVisible();
+    open();
     render();
     awaitStartUpRequests();
 }
@@ -88,12 +81,8 @@ void ScreenHarness::awaitStartUpRequests()
 
 ScreenHarness::~ScreenHarness()
 {
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ScreenViews::setFactory(nullptr);
-    ui.reset();
+    close();
     env.reset();
-    alerts.reset();
 }
 
 void ScreenHarness::failOnQmlWarnings()
@@ -129,11 +118,6 @@ FixtureServer::Reply ScreenHarness::defaultReply(const FixtureServer::Request &r
     FixtureServer::Reply reply = sampleReply(request);
     reply.body.replace("//127.0.0.1:8321/", "//127.0.0.1:" + QByteArray::number(server.port()) + "/");
     return reply;
-}
-
-QQuickWindow *ScreenHarness::quickWindow() const
-{
-    return window ? window->quickWindow() : nullptr;
 }
 
 TabBarController *ScreenHarness::tabs() const
@@ -203,18 +187,6 @@ bool ScreenHarness::waitForView(ViewController *screen, int timeoutMs)
     return true;
 }
 
-void ScreenHarness::render(const QString &name)
-{
-    QCoreApplication::processEvents();
-    QQuickWindow *w = quickWindow();
-    if (!w)
-        return;
-    const QImage frame = w->grabWindow();
-    const QString dir = qEnvironmentVariable("KW_HARNESS_GRAB_DIR");
-    if (!dir.isEmpty() && !name.isEmpty())
-        frame.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 void ScreenHarness::drag(QPoint from, QPoint to, int steps, const std::function<void()> &beforeRelease)
 {
     QQuickWindow *w = quickWindow();
@@ -238,6 +210,23 @@ QStringList ScreenHarness::alertMessages() const
         if (e->alert())
             messages << e->alert()->message();
     return messages;
+}
+
+QStringList ScreenHarness::alertTitles() const
+{
+    QStringList titles;
+    for (AlertEntry *e : alerts->entries())
+        if (e->alert())
+            titles << e->alert()->title();
+    return titles;
+}
+
+AlertView *ScreenHarness::shownSheet() const
+{
+    for (AlertEntry *e : alerts->entries())
+        if (e->alert() && e->alert()->isActionSheet() && e->alert()->isVisible())
+            return e->alert();
+    return nullptr;
 }
 
 QVariant ScreenHarness::role(const QAbstractItemModel *model, int row, const QByteArray &name)

@@ -2,6 +2,7 @@
 #include "FixtureServer.h"
 #include "SampleAnswers.h"
 #include "TestEnvironment.h"
+#include "TestWindow.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class AlertView;
 class LKPagedList;
 class NavigationController;
 class QAbstractItemModel;
@@ -53,7 +55,7 @@ class Window;
 // A screen's paged list is checked against the paged-list convention by
 // PagedListCheck (one declaration of its action and members); its test
 // then tests only what is its own. Pickers get their fakes here when screens need them.
-class ScreenHarness
+class ScreenHarness : public TestWindow
 {
 public:
     // The longest the harness waits for what a test expects to happen (a view
@@ -82,11 +84,8 @@ public:
 
     FixtureServer server;
     std::unique_ptr<TestEnvironment> env;
-    std::shared_ptr<QmlAlertPresenter> alerts;
-    std::shared_ptr<QmlUi> ui;
-    std::unique_ptr<Window> window;
+    // alerts, ui, window, quickWindow() and render(): the window (TestWindow).
 
-    QQuickWindow *quickWindow() const;
     TabBarController *tabs() const;
     // The selected tab's navigation controller.
     NavigationController *navigation() const;
@@ -103,9 +102,8 @@ public:
     void pop();
     // Until the screen's view is loaded and in the window, drawn once.
     bool waitForView(ViewController *screen, int timeoutMs = kWaitMs);
-    // Draws one frame (every binding of what is shown evaluated). With
-    // KW_HARNESS_GRAB_DIR set, a named frame is saved there as <name>.png to be looked at.
-    void render(const QString &name = {});
+    // render(name): one frame drawn; with KW_HARNESS_GRAB_DIR set, a named
+    // frame is saved there as <name>.png to be looked at.
 
     // A drag with the mouse in the window, in steps, pressed at from and
     // released at to; beforeRelease runs (and may check) while still held at to.
@@ -133,6 +131,10 @@ public:
     void setReachable(bool reachable);
     // The messages of the alerts on screen, bottom up.
     QStringList alertMessages() const;
+    // Their titles (the fading alert shows its text as its title).
+    QStringList alertTitles() const;
+    // The action sheet on screen, if any.
+    AlertView *shownSheet() const;
 
     // A list model's role by name at row (invalid when either is unknown).
     static QVariant role(const QAbstractItemModel *model, int row, const QByteArray &name);

@@ -6,6 +6,7 @@
 // gestures in a tab root of the real window, the footer only under rows, a
 // table header changing its height above the rows, and the room kept for the
 // reply bar.
+#include "FailingReplies.h"
 #include "PagedTestScreens.h"
 #include "ScreenHarness.h"
 
@@ -64,14 +65,7 @@ bool settled(LKPagedList *list)
 
 FixtureServer::Reply failing(const QString &kind)
 {
-    if (kind == "transport") {
-        FixtureServer::Reply r = FixtureServer::json({{"state", 1}, {"list", QJsonArray()}});
-        r.cutAfterBytes = 3;  // the connection closes inside the body
-        return r;
-    }
-    if (kind == "http 500")
-        return FixtureServer::json({{"state", 1}, {"list", QJsonArray()}}, 500);
-    return FixtureServer::json({{"state", 0}, {"result", "参数错误"}});  // refused
+    return FailingReplies::reply(kind, {{"state", 1}, {"list", QJsonArray()}}, {{"result", "参数错误"}});
 }
 
 // A page of questions with these texts (ids 9001, 9002 ...).
@@ -266,9 +260,9 @@ private slots:
     {
         QTest::addColumn<bool>("footer");
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"transport", "http 500", "refused"}) {
-            QTest::addRow("pull-down, %s", kind) << false << QString(kind);
-            QTest::addRow("load-more, %s", kind) << true << QString(kind);
+        for (const QString &kind : FailingReplies::kinds()) {
+            QTest::addRow("pull-down, %s", qPrintable(kind)) << false << kind;
+            QTest::addRow("load-more, %s", qPrintable(kind)) << true << kind;
         }
     }
     void failures()

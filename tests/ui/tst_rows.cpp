@@ -8,6 +8,7 @@
 #include "ScreenHarness.h"
 
 #include "LKUtileClass.h"
+#include "SignedIn.h"
 #include "Storyboard.h"
 
 #include <QJsonArray>
@@ -80,12 +81,6 @@ QStringList friendIds(int n)
     return out;
 }
 constexpr int kFriends = 6;
-
-// The friends' actions are sent for a signed-in pupil only.
-void signIn()
-{
-    LKUtileClass::saveUserInformationWithUserDic({{"id", 7}, {"username", "小明"}, {"password", "x"}});
-}
 
 // A page of feed entries: kinds and texts ("ask:怎么算" or "pic:手工").
 QJsonObject feedPage(const QStringList &entries)

@@ -1,0 +1,33 @@
+# Runs one share of a QtTest program's test functions, so that a long program
+# can run as several ctest entries side by side:
+#   cmake -DBINARY=<program> -DSHARD=<i> -DSHARDS=<n> -P RunShard.cmake
+# The program lists its functions (-functions); share i takes every n-th one
+# from the i-th on, so a function added later lands in some share by itself.
+foreach(v BINARY SHARD SHARDS)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "RunShard.cmake needs -D${v}=...")
+  endif()
+endforeach()
+execute_process(COMMAND "${BINARY}" -functions OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${BINARY} -functions failed (${rc})")
+endif()
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\(\\)" functions "${listing}")
+set(picked)
+set(i 0)
+foreach(f IN LISTS functions)
+  math(EXPR m "${i} % ${SHARDS}")
+  if(m EQUAL SHARD)
+    string(REPLACE "()" "" f "${f}")
+    list(APPEND picked "${f}")
+  endif()
+  math(EXPR i "${i} + 1")
+endforeach()
+if(NOT picked)
+  message(STATUS "share ${SHARD} of ${SHARDS}: no function")
+  return()
+endif()
+execute_process(COMMAND "${BINARY}" ${picked} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${BINARY} ${picked} failed (${rc})")
+endif()
