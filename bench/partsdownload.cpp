@@ -3,21 +3,28 @@
 // fast network would bring them) into the parts list, until
 // every part is downloaded, unpacked and shown complete. Ours: the parts list as
 // it is, gathering the downloader's progress and state reports and refreshing
-// the rows they concern at most once a displayed frame (16 ms). Against: the same
-// list reloading the whole table from the downloader on every report (each row's
-// progress, completeness and state read again from the package files and the
-// total-size table), as the list was first designed. Both sides run in turn
-// within each iteration; untimed, the parts' files are deleted after each side.
-// Counted for each side: the reports, the table refreshes and the time spent in
-// them, and the time until every part shows complete. After the runs: refreshes
+// the rows they concern at most once a displayed frame (16 ms). Against: a list
+// of the same rows (the parts list's roles) reloading the whole table from the
+// downloader on every report (each row's progress, completeness and state read
+// again from the package files and the total-size table), as the list was first
+// designed (WholeTableList below). Both sides run in turn within each iteration;
+// untimed, the parts' files are deleted after each side. Counted for each side:
+// the table refreshes and the time spent in them (ours: the frame callbacks that
+// refreshed rows, timed through the platform clock that runs them; theirs: each
+// reload), the reports (theirs; the downloader reports the same to either side),
+// and the time until every part shows complete. After the runs: refreshes
 // (ours / reload on every report, aim <= 0.1), time in refreshes (aim <= 0.1) and
 // download time (ours / theirs, aim <= 1.0: no slower).
 #include "Verdict.h"
 
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
+#include "Clock.h"
+#include "Dispatch.h"
 #include "JsonValue.h"
 #include "LKBookpartTableViewController.h"
+#include "LearningLists.h"
+#include "Platform.h"
 #include "RVDownloadManager.h"
 #include "Settings.h"
 
@@ -145,33 +152,157 @@ struct Side {
     double reports = 0;
 };
 
-// Downloads every part through a parts list with this policy; false when they do not complete.
-bool downloadAll(LKBookpartTableViewController::RefreshPolicy policy, Side &side)
+// The system clock, timing what it runs: the parts list's frame callbacks come
+// through it (Dispatch::after), and nothing else does while the parts download.
+class TimingClock : public Clock
 {
-    Fixture &f = fixture();
-    auto list = std::make_unique<LKBookpartTableViewController>();
-    list->setRefreshPolicy(policy);
-    list->partsArrived(f.parts);
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kParts; ++i)
-        list->didSelectRowAtIndex(i);
-    auto done = [&] {
-        for (int i = 0; i < kParts; ++i)
-            if (!list->rows()->at(i)->complete)
-                return false;
-        return !list->hasPendingRefresh();
-    };
+public:
+    // Runs before and after each callback (the count of the list's changed rows).
+    std::function<qint64()> changes;
+    int refreshes = 0;          // callbacks in which rows changed
+    qint64 nanoseconds = 0;     // time spent in them
+
+    qint64 nowMs() const override { return m_clock.nowMs(); }
+    quint64 schedule(qint64 ms, QObject *context, std::function<void()> fn) override
+    {
+        return m_clock.schedule(ms, context, [this, fn = std::move(fn)] {
+            const qint64 before = changes ? changes() : 0;
+            QElapsedTimer timer;
+            timer.start();
+            fn();
+            const qint64 spent = timer.nsecsElapsed();
+            if (changes && changes() != before) {
+                ++refreshes;
+                nanoseconds += spent;
+            }
+        });
+    }
+    void cancel(quint64 id) override { m_clock.cancel(id); }
+
+private:
+    SystemClock m_clock;
+};
+
+// The yardstick: the parts list's rows (its roles, its order), with the whole
+// table reloaded from the downloader on every progress or state report.
+class WholeTableList : public QObject
+{
+public:
+    LKListModelOf<LKBookpartRow> rows{LKBookpartTableViewCell::partRoles()};
+    int reports = 0;
+    int refreshes = 0;
+    qint64 nanoseconds = 0;
+
+    void partsArrived(const LKList<LKBookPart> &parts)
+    {
+        LKList<LKBookpartRow> list;
+        for (const auto &part : LearningLists::sortedParts(parts)) {
+            auto row = std::make_shared<LKBookpartRow>();
+            row->part = part;
+            row->url = JsonValue::textForm(part->url);
+            readStatus(*row);
+            list << row;
+        }
+        rows.setRows(list);
+    }
+    void download(int row)
+    {
+        RVDownloadManager::sharedInstance().download(
+            rows.at(row)->url, Dispatch::bound(this, [this](qint64, qint64, double) { reported(); }),
+            Dispatch::bound(this, [this](int) { reported(); }));
+    }
+
+private:
+    static void readStatus(LKBookpartRow &row)
+    {
+        RVDownloadManager &m = RVDownloadManager::sharedInstance();
+        row.complete = m.isCompletion(row.url);
+        row.progress = m.progress(row.url);
+        row.state = m.downloadStateWithUrl(row.url);
+    }
+    void reported()
+    {
+        ++reports;
+        QElapsedTimer timer;
+        timer.start();
+        for (const auto &r : rows.rows())
+            readStatus(*r);
+        const LKList<LKBookpartRow> all = rows.rows();
+        rows.setRows(all);
+        ++refreshes;
+        nanoseconds += timer.nsecsElapsed();
+    }
+};
+
+// Waits until done() or a minute has passed; false then.
+template <typename Done>
+bool waitFor(const QElapsedTimer &timer, Done done)
+{
     while (!done()) {
         if (timer.elapsed() > 60000)
             return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
+    return true;
+}
+
+// Downloads every part through the parts list; false when they do not complete.
+bool downloadThroughPartsList(Side &side)
+{
+    Fixture &f = fixture();
+    auto clock = std::make_shared<TimingClock>();
+    Platform::setClock(clock);
+    auto list = std::make_unique<LKBookpartTableViewController>();
+    list->partsArrived(f.parts);
+    qint64 changedRows = 0;
+    QObject::connect(list->partsModel(), &QAbstractItemModel::dataChanged, list.get(),
+                     [&changedRows] { ++changedRows; });
+    QObject::connect(list->partsModel(), &QAbstractItemModel::modelReset, list.get(),
+                     [&changedRows] { ++changedRows; });
+    clock->changes = [&changedRows] { return changedRows; };
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kParts; ++i)
+        list->didSelectRowAtIndex(i);
+    const bool complete = waitFor(timer, [&] {
+        for (int i = 0; i < kParts; ++i)
+            if (!list->rows()->at(i)->complete)
+                return false;
+        return !list->hasPendingRefresh();
+    });
+    const qint64 elapsed = timer.nsecsElapsed();
+    list.reset();
+    Platform::setClock(std::make_shared<SystemClock>());
+    if (!complete)
+        return false;
+    side.downloadSeconds += elapsed / 1e9;
+    side.refreshes += clock->refreshes;
+    side.refreshSeconds += clock->nanoseconds / 1e9;
+    return true;
+}
+
+// Downloads every part through the whole-table list; false when they do not complete.
+bool downloadThroughWholeTable(Side &side)
+{
+    Fixture &f = fixture();
+    auto list = std::make_unique<WholeTableList>();
+    list->partsArrived(f.parts);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kParts; ++i)
+        list->download(i);
+    const bool complete = waitFor(timer, [&] {
+        for (int i = 0; i < kParts; ++i)
+            if (!list->rows.at(i)->complete)
+                return false;
+        return true;
+    });
+    if (!complete)
+        return false;
     side.downloadSeconds += timer.nsecsElapsed() / 1e9;
-    const auto stats = list->refreshStats();
-    side.refreshes += stats.refreshes;
-    side.refreshSeconds += stats.nanoseconds / 1e9;
-    side.reports += stats.reports;
+    side.refreshes += list->refreshes;
+    side.refreshSeconds += list->nanoseconds / 1e9;
+    side.reports += list->reports;
     return true;
 }
 
@@ -186,17 +317,15 @@ double g_iterations = 0;
 
 void BM_FivePartsDownloading(benchmark::State &state)
 {
-    using Policy = LKBookpartTableViewController::RefreshPolicy;
     InTurn turns;
     for (auto _ : state) {
-        if (!turns.once([&] { return downloadAll(Policy::ChangedRowsPerFrame, g_ours); }, [] { deleteAll(); },
-                        [&] { return downloadAll(Policy::WholeTableOnEveryReport, g_theirs); }, [] { deleteAll(); }))
+        if (!turns.once([&] { return downloadThroughPartsList(g_ours); }, [] { deleteAll(); },
+                        [&] { return downloadThroughWholeTable(g_theirs); }, [] { deleteAll(); }))
             state.SkipWithError("the parts did not complete");
         ++g_iterations;
     }
     turns.report(state, "once_a_frame", "every_report");
     const double n = g_iterations > 0 ? g_iterations : 1;
-    state.counters["reports"] = g_ours.reports / n;
     state.counters["refreshes"] = g_ours.refreshes / n;
     state.counters["refresh_us"] = g_ours.refreshSeconds * 1e6 / n;
     state.counters["download_ms"] = g_ours.downloadSeconds * 1e3 / n;
@@ -219,8 +348,8 @@ int main(int argc, char **argv)
     VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_iterations > 0 && g_theirs.refreshes > 0) {
-        std::printf("once a frame: %.0f reports, %.1f refreshes, %.0f us in them, %.0f ms until complete\n",
-                    g_ours.reports / g_iterations, g_ours.refreshes / g_iterations,
+        std::printf("once a frame: %.1f refreshes, %.0f us in them, %.0f ms until complete\n",
+                    g_ours.refreshes / g_iterations,
                     g_ours.refreshSeconds * 1e6 / g_iterations, g_ours.downloadSeconds * 1e3 / g_iterations);
         std::printf("every report: %.0f reports, %.1f refreshes, %.0f us in them, %.0f ms until complete\n",
                     g_theirs.reports / g_iterations, g_theirs.refreshes / g_iterations,

@@ -167,11 +167,6 @@ void LKBookpartTableViewController::stateReported(const QString &url, int state)
 
 void LKBookpartTableViewController::changed(const QString &url, const std::function<void(LKBookpartRow &)> &update)
 {
-    ++m_stats.reports;
-    if (m_policy == RefreshPolicy::WholeTableOnEveryReport) {
-        reloadWholeTable();
-        return;
-    }
     for (int i = 0; i < m_rows->rowCount(); ++i) {
         const std::shared_ptr<LKBookpartRow> r = m_rows->at(i);
         if (r->url != url)
@@ -190,27 +185,9 @@ void LKBookpartTableViewController::refreshChangedRows()
     m_flushScheduled = false;
     if (m_changedRows.isEmpty())
         return;
-    QElapsedTimer timer;
-    timer.start();
     QList<int> rows = m_changedRows.values();
     std::sort(rows.begin(), rows.end());
     m_changedRows.clear();
     for (int row : std::as_const(rows))
         m_rows->rowChanged(row);
-    ++m_stats.refreshes;
-    m_stats.rowsRefreshed += int(rows.size());
-    m_stats.nanoseconds += timer.nsecsElapsed();
-}
-
-void LKBookpartTableViewController::reloadWholeTable()
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (const auto &r : m_rows->rows())
-        readStatus(*r);
-    const LKList<LKBookpartRow> rows = m_rows->rows();
-    m_rows->setRows(rows);
-    ++m_stats.refreshes;
-    m_stats.rowsRefreshed += m_rows->rowCount();
-    m_stats.nanoseconds += timer.nsecsElapsed();
 }

@@ -3,7 +3,6 @@
 #include "LKModels.h"
 #include "ViewController.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
@@ -50,17 +49,6 @@ public:
     // A displayed frame: reports are shown at most this often.
     static constexpr qint64 kFrameMs = 16;
 
-    // How the rows follow the downloads: gathered and refreshed once a frame
-    // (the list's way), or the whole table reloaded from the downloader on every
-    // report (the yardstick of the benchmark).
-    enum class RefreshPolicy { ChangedRowsPerFrame, WholeTableOnEveryReport };
-    struct RefreshStats {
-        int reports = 0;        // progress and state reports received
-        int refreshes = 0;      // refreshes of the table
-        int rowsRefreshed = 0;  // rows refreshed in them
-        qint64 nanoseconds = 0; // time spent in them
-    };
-
     explicit LKBookpartTableViewController(QObject *parent = nullptr);
 
     QString albumid() const { return m_albumid; }
@@ -81,8 +69,6 @@ public:
     // "删除文件" confirmed: the complete part's files go; false when it is not complete.
     Q_INVOKABLE bool deleteFileAtRow(int row);
 
-    void setRefreshPolicy(RefreshPolicy policy) { m_policy = policy; }
-    RefreshStats refreshStats() const { return m_stats; }
     // Whether reports wait to be shown.
     bool hasPendingRefresh() const { return m_flushScheduled; }
 
@@ -98,12 +84,9 @@ private:
     void stateReported(const QString &url, int state);
     void changed(const QString &url, const std::function<void(LKBookpartRow &)> &update);
     void refreshChangedRows();
-    void reloadWholeTable();
 
     QString m_albumid;
     LKListModelOf<LKBookpartRow> *m_rows;
-    RefreshPolicy m_policy = RefreshPolicy::ChangedRowsPerFrame;
-    RefreshStats m_stats;
     QSet<int> m_changedRows;
     bool m_flushScheduled = false;
 };

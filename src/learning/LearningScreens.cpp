@@ -1,8 +1,6 @@
 #include "LearningScreens.h"
 
 #include "AppScreens.h"
-#include "CommunitySharedScreens.h"
-#include "ContentViewController.h"
 #include "LKBookpartTableViewController.h"
 #include "LKDianduTableViewController.h"
 #include "LKFirstViewController.h"
@@ -15,7 +13,6 @@
 #include "LKZuoWenZhiDaoViewController.h"
 #include "LKZuowenListTableViewController.h"
 #include "LKwktTableViewController.h"
-#include "PageAppViewController.h"
 #include "ScreenLibrary.h"
 
 void qml_register_types_Kwendalor_Learning();
@@ -27,10 +24,6 @@ const ScreenLibrary &library()
     static const ScreenLibrary lib =
         ScreenLibrary("Kwendalor/Learning", qml_register_types_Kwendalor_Learning)
             .buildsOn(registerAppQmlTypes)
-            .buildsOn(registerCommunitySharedQmlTypes)
-            .screen<PageAppViewController>()
-            .screen<ContentViewController>()
-            .view(QStringLiteral("LKMoviePlayerViewController"))
             .pictures({"ic_sysbar_menu_land", "icon_unit_arrow", "icon_filter_arrow", "arrow_list_common_white_left"})
             .picture(QStringLiteral("icon_video_select.png"), QStringLiteral("icon_video_select.svg"))
             .picture(QStringLiteral("小学作文"), QStringLiteral("zuowen_primary.svg"))

@@ -12,6 +12,7 @@
 #include "CommunityPostsScreens.h"
 #include "CommunitySharedScreens.h"
 #include "LearningScreens.h"
+#include "ReaderScreens.h"
 #include "Storyboard.h"
 
 // Each library with screens adds its registration function here (and its
@@ -24,6 +25,7 @@ void registerAllScreens()
     done = true;
     registerAppScreens();
     registerAccountScreens();
+    registerReaderScreens();
     registerLearningScreens();
     registerCommunitySharedScreens();
     registerCommunityPostsScreens();

@@ -149,7 +149,7 @@ std::unique_ptr<QQmlEngine> cellEngine()
 std::unique_ptr<QQuickItem> makeCell(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties)
 {
     QQmlComponent c(&engine);
-    c.setData("import QtQuick\nimport Kwendalor.Community.Shared\n" + qml, QUrl());
+    c.setData("import QtQuick\nimport Kwendalor.Ui\nimport Kwendalor.Community.Shared\n" + qml, QUrl());
     std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(c.createWithInitialProperties(properties)));
     if (!item)
         qWarning("%s", qPrintable(c.errorString()));

@@ -614,24 +614,27 @@ private slots:
         QSignalSpy resets(screen->partsModel(), &QAbstractItemModel::modelReset);
         screen->didSelectRowAtIndex(1);
         QTRY_VERIFY(screen->rows()->at(1)->progress > 0);  // reported, no frame yet
+        const double firstStretch = screen->rows()->at(1)->progress;
+        QVERIFY2(firstStretch < 1, qPrintable(QString::number(firstStretch)));
         h.server.release();
         QTRY_VERIFY_WITH_TIMEOUT(screen->rows()->at(1)->complete, 20000);  // its end reported, no frame yet
+        // The first stretch's progress and the end were both reported, and
+        // neither refreshed a row.
         QVERIFY(screen->hasPendingRefresh());
-        QVERIFY2(screen->refreshStats().reports > 3, qPrintable(QString::number(screen->refreshStats().reports)));
-        QCOMPARE(screen->refreshStats().refreshes, 0);
+        QCOMPARE(screen->rows()->at(1)->progress, 1.0);
         QCOMPARE(ScreenHarness::role(screen->partsModel(), 1, "stateText").toString(), QStringLiteral("下载完成"));
         QCOMPARE(changes.size(), 0);
+        QCOMPARE(resets.size(), 0);
 
         frame(h);
-        QCOMPARE(screen->refreshStats().refreshes, 1);
-        QCOMPARE(screen->refreshStats().rowsRefreshed, 1);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.first().at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(changes.first().at(1).value<QModelIndex>().row(), 1);
         QCOMPARE(resets.size(), 0);
         QVERIFY(!screen->hasPendingRefresh());
         frame(h);
-        QCOMPARE(screen->refreshStats().refreshes, 1);  // nothing new, nothing refreshed
+        QCOMPARE(changes.size(), 1);  // nothing new, nothing refreshed
+        QCOMPARE(resets.size(), 0);
     }
 
     // Server values are shown as they came, as plain text: a row whose name,

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
-import Kwendalor.Community.Shared
 import Kwendalor.Learning
 
 // The composition search: the search field, then the three sections (the tag

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
-import Kwendalor.Community.Shared
 
 // One friend (LKMyfriendsTableViewCell) in a swipe-to-delete row: the round
 // avatar, the name, and under it when the friend last signed in; a line

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
-import Kwendalor.Community.Shared
 import Kwendalor.Community.Me
 
 // The head of the me tab and of a pupil's page: the avatar on the green

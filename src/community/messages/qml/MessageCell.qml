@@ -1,6 +1,6 @@
 import QtQuick
 import Kwendalor.App
-import Kwendalor.Community.Shared
+import Kwendalor.Ui
 
 // The row of one message (LKMessageTableViewCell): the sender's round avatar,
 // name and time, the kind's label in orange before the message's text, and

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Kwendalor.Learning
+import Kwendalor.Reader
 
 // One page of a book: the controller places the page (background picture and
 // element items) in this view; a tap goes to the hot spot under it.

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Kwendalor.Learning
+import Kwendalor.Reader
 
 // The reader: the page shown fills the view. A drag turns to the next page
 // (to the left) or the previous one (to the right); the page turns about its

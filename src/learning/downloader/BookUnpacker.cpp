@@ -38,36 +38,11 @@ void removeLeftovers(const QString &parent, const QString &base)
     for (const QString &name : names)
         QDir(dir.filePath(name)).removeRecursively();
 }
-}
 
-bool BookUnpacker::isSafeEntryName(const QString &name)
+// What the entries say they unpack to, before anything is written: refused
+// when more than limitBytes or than the file system under parent has free.
+bool checkSizes(QuaZip &zip, const QString &parent, qint64 limitBytes, QString *error)
 {
-    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QChar(0)) || driveLetter.match(name).hasMatch())
-        return false;
-    const QStringList parts = name.split(QLatin1Char('/'));
-    for (const QString &part : parts)
-        if (part == QLatin1String(".."))
-            return false;
-    return true;
-}
-
-bool BookUnpacker::unpack(const QString &packagePath, const QString &destination, const QByteArray &password,
-                          QString *error, qint64 limitBytes)
-{
-    const QFileInfo destInfo(destination);
-    const QString parent = destInfo.absolutePath();
-    const QString base = destInfo.fileName();
-    if (base.isEmpty() || !QDir().mkpath(parent))
-        return fail(error, QStringLiteral("no destination folder"));
-    removeLeftovers(parent, base);
-
-    QuaZip zip(packagePath);
-    if (!zip.open(QuaZip::mdUnzip))
-        return fail(error, QStringLiteral("not a zip file (%1)").arg(zip.getZipError()));
-
-    // What the entries say they unpack to, before anything is written.
     quint64 declared = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
@@ -84,12 +59,14 @@ bool BookUnpacker::unpack(const QString &packagePath, const QString &destination
     const qint64 available = QStorageInfo(parent).bytesAvailable();
     if (available >= 0 && declared > quint64(available))
         return fail(error, QStringLiteral("would unpack to %1 bytes, more than the %2 bytes free").arg(declared).arg(available));
+    return true;
+}
 
-    QTemporaryDir temp(parent + QLatin1Char('/') + base + QStringLiteral(".unzip-XXXXXX"));
-    if (!temp.isValid())
-        return fail(error, QStringLiteral("no temporary folder"));
-    const QString root = QDir::cleanPath(temp.path());
-
+// Writes every entry under root (an empty folder), each checked: its name stays
+// inside root, it decrypts with password, it inflates to exactly the size it
+// says and its CRC checks.
+bool extractEntries(QuaZip &zip, const QString &root, const QByteArray &password, QString *error)
+{
     const char *pw = password.isEmpty() ? nullptr : password.constData();
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
@@ -97,7 +74,7 @@ bool BookUnpacker::unpack(const QString &packagePath, const QString &destination
         if (!zip.getCurrentFileInfo(&info))
             return fail(error, QStringLiteral("unreadable entry"));
         const QString &name = info.name;
-        if (!isSafeEntryName(name) || isSymbolicLink(info))
+        if (!BookUnpacker::isSafeEntryName(name) || isSymbolicLink(info))
             return fail(error, QStringLiteral("refused entry %1").arg(name));
         const QString target = QDir::cleanPath(root + QLatin1Char('/') + name);
         if (!target.startsWith(root + QLatin1Char('/')))
@@ -142,9 +119,15 @@ bool BookUnpacker::unpack(const QString &packagePath, const QString &destination
     }
     if (zip.getZipError() != UNZ_OK)
         return fail(error, QStringLiteral("broken zip directory (%1)").arg(zip.getZipError()));
-    zip.close();
+    return true;
+}
 
-    // Into place: an older book folder is moved aside first and removed afterwards.
+// Renames root (beside destination, in parent) to destination. An older book
+// folder is moved aside first and removed afterwards; when root cannot take
+// its place, the older one is moved back.
+bool swapIntoPlace(const QString &root, const QString &destination, const QString &parent, const QString &base,
+                   QString *error)
+{
     QString old;
     if (QFileInfo::exists(destination)) {
         QTemporaryDir aside(parent + QLatin1Char('/') + base + QStringLiteral(".old-XXXXXX"));
@@ -161,8 +144,53 @@ bool BookUnpacker::unpack(const QString &packagePath, const QString &destination
             QDir().rename(old, destination);
         return fail(error, QStringLiteral("cannot move the book folder into place"));
     }
-    temp.setAutoRemove(false);
     if (!old.isEmpty())
         QDir(old).removeRecursively();
+    return true;
+}
+}
+
+bool BookUnpacker::isSafeEntryName(const QString &name)
+{
+    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QChar(0)) || driveLetter.match(name).hasMatch())
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (const QString &part : parts)
+        if (part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+bool BookUnpacker::unpack(const QString &packagePath, const QString &destination, const QByteArray &password,
+                          QString *error, qint64 limitBytes)
+{
+    const QFileInfo destInfo(destination);
+    const QString parent = destInfo.absolutePath();
+    const QString base = destInfo.fileName();
+    if (base.isEmpty() || !QDir().mkpath(parent))
+        return fail(error, QStringLiteral("no destination folder"));
+    removeLeftovers(parent, base);
+
+    QuaZip zip(packagePath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return fail(error, QStringLiteral("not a zip file (%1)").arg(zip.getZipError()));
+    if (!checkSizes(zip, parent, limitBytes, error))
+        return false;
+
+    // Written into a temporary folder beside the destination (gone again
+    // unless it took the destination's place).
+    QTemporaryDir temp(parent + QLatin1Char('/') + base + QStringLiteral(".unzip-XXXXXX"));
+    if (!temp.isValid())
+        return fail(error, QStringLiteral("no temporary folder"));
+    const QString root = QDir::cleanPath(temp.path());
+    if (!extractEntries(zip, root, password, error))
+        return false;
+    zip.close();
+
+    if (!swapIntoPlace(root, destination, parent, base, error))
+        return false;
+    temp.setAutoRemove(false);
     return true;
 }

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Kwendalor.Learning
+import Kwendalor.Reader
 import QtMultimedia
 
 // The full-screen movie player: plays the movie once and closes at its end,
