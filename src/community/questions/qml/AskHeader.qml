@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
+import Kwendalor.Community.Shared
 import Kwendalor.Community.Questions
 
 // The question above a list (AskTableHeader): the asker's avatar, name and

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
+import Kwendalor.Community.Shared
 
 // An answer row (LKWendaDetailTableViewCell): a white rounded card with the
 // answerer's avatar, name and time, the adopt button (for the asker while no
