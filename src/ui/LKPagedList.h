@@ -287,8 +287,6 @@ public:
         connect(m_model, &LKListModel::countChanged, this, &LKPagedList::footerShownChanged);
     }
     LKPagedListOf(typename Model::Roles roles, QObject *screen) : LKPagedListOf(std::move(roles), {}, screen) {}
-    // Over rows the screen made (rows of mixed kinds, LKMixedListModelOf<M>); the list takes them.
-    LKPagedListOf(Model *rows, QObject *screen) : LKPagedList(screen), m_model(rows) { m_model->setParent(this); }
 
     LKListModel *model() const override { return m_model; }
     Model *rows() const { return m_model; }

@@ -19,7 +19,7 @@
 #include "NavigationController.h"
 #include "PhotoBrowser.h"
 #include "PictureLoader.h"
-#include "QuestionText.h"
+#include "CellText.h"
 #include "Window.h"
 
 #include <QJsonArray>
@@ -161,7 +161,7 @@ private slots:
         h.server.onAction("ask_discuss_list", discussion({}, image));
         auto *d = open(h);
         QVERIFY(d);
-        const double t = QuestionText::wrappedHeight(QStringLiteral("1/2 + 1/3 等于多少？"), AskTableHeader::kTitlePixelSize, W - 20);
+        const double t = CellText::wrappedHeight(QStringLiteral("1/2 + 1/3 等于多少？"), AskTableHeader::kTitlePixelSize, W - 20);
         QVERIFY(t > 0);
         QCOMPARE(d->header()->height(), 80 + t + picture);
         // Without entries: the answer's bubble alone, on the own side.

@@ -16,6 +16,7 @@
 
 #include "AllScreens.h"
 #include "AskTableHeader.h"
+#include "CellText.h"
 #include "InputFunctionView.h"
 #include "JsonValue.h"
 #include "LKAskDiscussListTableViewController.h"
@@ -29,7 +30,6 @@
 #include "PhotoBrowser.h"
 #include "PictureLoader.h"
 #include "PictureFiles.h"
-#include "QuestionText.h"
 #include "Storyboard.h"
 #include "Window.h"
 
@@ -118,7 +118,7 @@ double rowHeight(LKWendaDetailTableViewController *d, int row)
 
 double textHeight(const QString &text, int pixelSize, double width)
 {
-    return QuestionText::wrappedHeight(text, pixelSize, width);
+    return CellText::wrappedHeight(text, pixelSize, width);
 }
 }
 
@@ -186,6 +186,8 @@ private slots:
         const QString longText = QStringLiteral("老师让我们写一篇关于秋天的作文，可是我不知道从哪里开始写，应该先写景色还是先写自己的感受？");
         QTest::newRow("one line, no picture") << oneLine << QSize() << 0.0;
         QTest::newRow("a text of several lines") << longText << QSize() << 0.0;
+        // Six lines: in whole pixels a line, as every row's text is measured and drawn.
+        QTest::newRow("six lines") << QStringLiteral("一\n二\n三\n四\n五\n六") << QSize() << 0.0;
         QTest::newRow("no text, a wide picture") << QString() << QSize(400, 150) << W * 150 / 400;
         QTest::newRow("a 4:3 picture is limited to 9/16") << QString() << QSize(320, 240) << W * 9 / 16;
         QTest::newRow("text and a picture exactly 16:9") << oneLine << QSize(640, 360) << W * 9 / 16;
@@ -222,9 +224,9 @@ private slots:
         QQuickItem *title = h.findItem("headerTitleLabel");
         QVERIFY(title);
         QCOMPARE(title->height(), t + 16);
-        // The drawn text fits its box.
+        // The text is drawn in exactly the height it was measured with.
         if (!text.isEmpty())
-            QVERIFY(title->property("contentHeight").toDouble() <= t + 0.5);
+            QCOMPARE(title->property("contentHeight").toDouble(), t);
     }
 
     // An answer row: its text (17 points within 320) + 70, + (W - 20) x the
@@ -257,8 +259,9 @@ private slots:
             image = pictureAt(servePicture(h, "/a.png", QSize(wh.at(0).toInt(), wh.at(1).toInt())));
         }
         const QString longText = QStringLiteral("可以画图理解：把一个圆平均分成六份，一半是三份，三分之一是两份，合起来就是五份。");
-        h.server.onAction("ask_reply_list",
-                          page(question(1002), {answer("1201", 1003, image, longText), answer("1202", 1004)}));
+        const QString sixLines = QStringLiteral("第一步\n第二步\n第三步\n第四步\n第五步\n第六步");
+        h.server.onAction("ask_reply_list", page(question(1002), {answer("1201", 1003, image, longText), answer("1202", 1004),
+                                                                  answer("1203", 1005, "", sixLines)}));
         auto *detail = open(h);
         QVERIFY(detail);
         const double t = textHeight(longText, 17, 320);
@@ -268,7 +271,20 @@ private slots:
         QCOMPARE(ScreenHarness::role(detail->list()->model(), 0, "textHeight").toDouble(), t);
         QCOMPARE(ScreenHarness::role(detail->list()->model(), 0, "pictureHeight").toDouble(), pictureHeight);
         QCOMPARE(rowHeight(detail, 1), textHeight(QStringLiteral("先通分。"), 17, 320) + 70);
+        QCOMPARE(rowHeight(detail, 2), 6 * CellText::lineSpacing(17) + 70);
         h.render(QStringLiteral("answer-heights"));
+        // Each answer's text on screen is drawn in exactly the height its row was measured with.
+        QList<QQuickItem *> labels;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("headerTextLabel") && item->isVisible())
+                labels << item;
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(h.quickWindow()->contentItem());
+        QVERIFY(labels.size() >= 2);
+        for (QQuickItem *label : labels)
+            QCOMPARE(label->property("contentHeight").toDouble(), label->height());
     }
 
     // Until a picture arrives its row has no picture part; when it arrives

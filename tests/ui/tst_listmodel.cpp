@@ -3,9 +3,7 @@
 // QAbstractItemModelTester and by a ListView that keeps its delegates), roles
 // by name, the row height role measured once a row, and rows of mixed kinds.
 #include "LKListModel.h"
-#include "LKMixedListModel.h"
 
-#include <variant>
 
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
@@ -254,93 +252,6 @@ private slots:
             QCOMPARE(model.value(i, "rowHeight").toDouble(), 40.0 + after.at(i).at(0).unicode());
         if (!steps.contains("reload"))
             QCOMPARE(measured, measuredBefore);  // the rows left were not measured again
-    }
-
-    // Rows of mixed kinds: each row answers the roles of its own kind and the
-    // row roles, "kind" names its kind, heights come from the kind's operation.
-    void mixedKinds_data()
-    {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QVariant>("label");   // the row role
-        QTest::addColumn<QVariant>("text");    // a role both kinds have
-        QTest::addColumn<QVariant>("likes");   // a role of posts only
-        QTest::addColumn<QVariant>("answers"); // a role of questions only
-        QTest::addColumn<double>("height");
-        QTest::newRow("a post") << 0 << "post" << QVariant("热门") << QVariant("一张画") << QVariant(4) << QVariant()
-                                << 100.0 + 4;
-        QTest::newRow("a question") << 1 << "question" << QVariant("悬赏") << QVariant("怎么算？") << QVariant()
-                                    << QVariant(2) << 60.0 + 2;
-        QTest::newRow("another post") << 2 << "post" << QVariant("最新") << QVariant("手工") << QVariant(0)
-                                      << QVariant() << 100.0;
-        // A row no kind takes: its row roles, no kind, height 0.
-        QTest::newRow("of no kind") << 3 << "" << QVariant("空") << QVariant() << QVariant() << QVariant() << 0.0;
-    }
-    void mixedKinds()
-    {
-        QFETCH(int, row);
-        QFETCH(QString, kind);
-        QFETCH(QVariant, label);
-        QFETCH(QVariant, text);
-        QFETCH(QVariant, likes);
-        QFETCH(QVariant, answers);
-        QFETCH(double, height);
-
-        struct Question {
-            QString text;
-            int answers = 0;
-        };
-        struct Entry {
-            QString label;
-            std::variant<std::monostate, std::shared_ptr<Post>, std::shared_ptr<Question>> item;
-        };
-        using Rows = LKMixedListModelOf<Entry>;
-        Rows model({Rows::kind("post",
-                               [](const Entry &e) {
-                                   const auto *p = std::get_if<std::shared_ptr<Post>>(&e.item);
-                                   return p ? *p : nullptr;
-                               },
-                               kRoles, [](const Post &p) { return 100.0 + p.likes; }),
-                    Rows::kind("question",
-                               [](const Entry &e) {
-                                   const auto *q = std::get_if<std::shared_ptr<Question>>(&e.item);
-                                   return q ? *q : nullptr;
-                               },
-                               LKListModelOf<Question>::Roles{
-                                   {"text", [](const Question &q) { return QVariant(q.text); }},
-                                   {"answers", [](const Question &q) { return QVariant(q.answers); }}},
-                               [](const Question &q) { return 60.0 + q.answers; })},
-                   {{"label", [](const Entry &e) { return QVariant(e.label); }}});
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setRows({std::make_shared<Entry>(Entry{"热门", post("一张画", 4)}),
-                       std::make_shared<Entry>(Entry{"悬赏", std::make_shared<Question>(Question{"怎么算？", 2})}),
-                       std::make_shared<Entry>(Entry{"最新", post("手工")}),
-                       std::make_shared<Entry>(Entry{"空", {}})});
-
-        // One role a name: the row's, "kind", the kinds' (text once), the height.
-        QStringList names;
-        for (const QByteArray &n : model.roleNames())
-            names << QString::fromUtf8(n);
-        names.sort();
-        QCOMPARE(names, (QStringList{"answers", "kind", "label", "likes", "rowHeight", "text"}));
-
-        QCOMPARE(model.value(row, "kind"), QVariant(kind));
-        QCOMPARE(model.value(row, "label"), label);
-        QCOMPARE(model.value(row, "text"), text);
-        QCOMPARE(model.value(row, "likes"), likes);
-        QCOMPARE(model.value(row, "answers"), answers);
-        QCOMPARE(model.value(row, "rowHeight").toDouble(), height);
-
-        // Changed in place and removed like any row.
-        if (auto *p = std::get_if<std::shared_ptr<Post>>(&model.at(row)->item)) {
-            (*p)->likes = 9;
-            model.rowChanged(row);
-            QCOMPARE(model.value(row, "rowHeight").toDouble(), 109.0);
-        }
-        const auto entry = model.at(row);
-        QVERIFY(model.removeRow(entry));
-        QCOMPARE(model.count(), 3);
-        QVERIFY(model.indexOf(entry) < 0);
     }
 
     // A ListView over the model: appending keeps the delegates it has and its

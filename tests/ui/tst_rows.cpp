@@ -1,9 +1,7 @@
 // Rows in the real window against the sample answers over loopback HTTP: the
 // swipe-to-delete row (SwipeDeleteRow) opening and closing, its button reaching
 // the screen's controller, deletions the server answers in any order removing
-// their own rows by identity, and rows of mixed kinds (LKMixedListModelOf with
-// a DelegateChooser) with their own cells and heights, paged, refreshed and
-// removed from as a one-kind list.
+// their own rows by identity.
 #include "RowTestScreens.h"
 #include "ScreenHarness.h"
 
@@ -81,24 +79,6 @@ QStringList friendIds(int n)
     return out;
 }
 constexpr int kFriends = 6;
-
-// A page of feed entries: kinds and texts ("ask:怎么算" or "pic:手工").
-QJsonObject feedPage(const QStringList &entries)
-{
-    QJsonArray list;
-    int id = 0;
-    for (const QString &e : entries) {
-        const QString cls = e.section(':', 0, 0);
-        QJsonObject item{{"id", QString::number(cls == "ask" ? 100 + ++id : 500 + ++id)},
-                         {"author", QJsonObject{{"id", 1002}, {"name", "雨后彩虹"}}},
-                         {"text", e.section(':', 1)},
-                         {"time", "1733899880"}};
-        if (cls == "ask")
-            item.insert("money", "5");
-        list.append(QJsonObject{{"class", cls}, {"name", cls == "ask" ? "热门问答" : "精选图说"}, {"item", item}});
-    }
-    return {{"state", 1}, {"result", ""}, {"list", list}};
-}
 }
 
 class TestRows : public QObject
@@ -123,7 +103,6 @@ private slots:
     {
         Storyboard &board = Storyboard::main();
         board.registerScreen<SwipeRowsTestScreen>("Kwendalor/RowTests");
-        board.registerScreen<MixedRowsTestScreen>("Kwendalor/RowTests");
         ScreenHarness::failOnQmlWarnings();
     }
     void init() { SwipeRowsTestScreen::locked.clear(); }
@@ -299,87 +278,6 @@ private slots:
         // The view shows what the model holds.
         QQuickItem *list = listOf(screen, "friendList");
         QTRY_COMPARE(list->property("count").toInt(), int(expected.size()));
-    }
-
-    // Questions and picture posts in one list: each row's kind, its own
-    // roles, its own cell and height; pages appended and replaced; rows
-    // removed by identity.
-    void mixedKindsPagedAndRemoved()
-    {
-        ScreenHarness h;
-        QList<QJsonObject> pages{feedPage({"pic:一张画", "ask:怎么算", "ask:为什么", "pic:手工作品"}),
-                                 feedPage({"ask:下一句", "pic:秋天"}), feedPage({}),
-                                 feedPage({"pic:新的一页", "ask:新问题"})};
-        int served = 0;
-        h.server.onAction("app_init_post", [&](const FixtureServer::Request &) {
-            return FixtureServer::json(pages.value(served++, feedPage({})));
-        });
-        auto *screen = open<MixedRowsTestScreen>(h, "MixedRowsTestScreen");
-        QVERIFY(screen);
-        LKPagedList *paged = screen->list();
-        LKListModel *model = paged->model();
-        QTRY_VERIFY(!paged->isHeaderRefreshing());
-        QCOMPARE(column(model, "kind"), (QStringList{"pic", "ask", "ask", "pic"}));
-        QCOMPARE(column(model, "text"), (QStringList{"一张画", "怎么算", "为什么", "手工作品"}));
-        QCOMPARE(column(model, "name"), (QStringList{"精选图说", "热门问答", "热门问答", "精选图说"}));
-        QCOMPARE(column(model, "money"), (QStringList{"", "5", "5", ""}));  // a question's role only
-        QCOMPARE(ScreenHarness::role(model, 0, "pic").value<std::shared_ptr<LKPic>>(), screen->rows()->at(0)->pic);
-        QVERIFY(!ScreenHarness::role(model, 1, "pic").isValid());
-
-        // Each row in its kind's cell, as high as its kind measures it.
-        QQuickItem *list = listOf(screen, "mixedList");
-        auto checkCells = [&] {
-            for (int i = 0; i < model->count(); ++i) {
-                QQuickItem *cell = rowItem(list, i);
-                if (!cell)
-                    continue;  // out of sight
-                const QString kind = ScreenHarness::role(model, i, "kind").toString();
-                QCOMPARE(cell->objectName(), kind + "Cell");
-                const auto entry = screen->rows()->at(i);
-                const double height = kind == "ask" ? MixedRowsTestScreen::askHeight(*entry->ask)
-                                                    : MixedRowsTestScreen::picHeight(*entry->pic);
-                QCOMPARE(cell->height(), height);
-                QCOMPARE(ScreenHarness::role(model, i, "rowHeight").toDouble(), height);
-            }
-        };
-        checkCells();
-
-        // A further page is appended (the cells already made are kept), an
-        // empty one adds nothing.
-        QPointer<QQuickItem> firstCell = rowItem(list, 0);
-        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
-        paged->footerRereshing();
-        QTRY_VERIFY(!paged->isFooterRefreshing());
-        QCOMPARE(column(model, "kind"), (QStringList{"pic", "ask", "ask", "pic", "ask", "pic"}));
-        QCOMPARE(resets.size(), 0);
-        QCOMPARE(rowItem(list, 0), firstCell.data());
-        checkCells();
-        paged->footerRereshing();
-        QTRY_COMPARE(paged->footerRefreshingText(), LKPagedList::kNoMoreText);
-        h.env->clock->advance(LKPagedList::kEndDelayMs);
-        QVERIFY(!paged->isFooterRefreshing());
-        QCOMPARE(model->count(), 6);
-
-        // Removed by identity, heights staying with their rows.
-        const auto secondAsk = screen->rows()->at(2);
-        const auto lastPic = screen->rows()->at(5);
-        QVERIFY(screen->rows()->removeRow(secondAsk));
-        QVERIFY(screen->rows()->removeRow(lastPic));
-        QVERIFY(!screen->rows()->removeRow(secondAsk));
-        QCOMPARE(column(model, "text"), (QStringList{"一张画", "怎么算", "手工作品", "下一句"}));
-        QTRY_COMPARE(list->property("count").toInt(), 4);
-        checkCells();
-
-        // A pull-down replaces the rows; a record of the rows before is gone.
-        const auto oldFirst = screen->rows()->at(0);
-        paged->headerRereshing();
-        QTRY_VERIFY(!paged->isHeaderRefreshing());
-        QCOMPARE(column(model, "kind"), (QStringList{"pic", "ask"}));
-        QCOMPARE(column(model, "text"), (QStringList{"新的一页", "新问题"}));
-        QVERIFY(!screen->rows()->removeRow(oldFirst));
-        QCOMPARE(model->count(), 2);
-        checkCells();
-        h.render("mixed-rows");
     }
 };
 

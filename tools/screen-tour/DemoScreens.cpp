@@ -2,39 +2,14 @@
 
 #include "CatalogueMenusDemo.h"
 #include "ImagePickerControllers.h"
-#include "OverlayMenuDemo.h"
 #include "PhotoBrowser.h"
 #include "QuestionPickerDemo.h"
-#include "RowsDemo.h"
 #include "ScreenImagePicker.h"
-#include "StatusBarMessageDemo.h"
 #include "Storyboard.h"
-#include "TopNotiDemo.h"
-
-#include <QFile>
-#include <QJsonDocument>
-
-// The tour's QML types (the module is in a static library: nothing registers them by itself).
-void qml_register_types_Kwendalor_Tour();
 
 void registerDemonstrationScreens(const TourContext &context)
 {
-    static const bool typesRegistered = (qml_register_types_Kwendalor_Tour(), true);
-    Q_UNUSED(typesRegistered);
     Storyboard &board = Storyboard::main();
-    board.registerScreen<OverlayMenuDemo>("Kwendalor/Tour");
-    board.registerScreen<StatusBarMessageDemo>("Kwendalor/Tour");
-    board.registerScreen<RowsDemo>("Kwendalor/Tour");
-    // The push banner with the sample events of the nine kinds.
-    QList<QJsonObject> events;
-    for (int kind = 1; kind <= 9; ++kind) {
-        QFile file(context.sourceDir.filePath(QStringLiteral("sample/push/%1.json").arg(kind)));
-        if (file.open(QIODevice::ReadOnly))
-            events << QJsonDocument::fromJson(file.readAll()).object();
-    }
-    ScreenViews::registerView(QStringLiteral("TopNotiDemo"), QStringLiteral("Kwendalor/Tour"));
-    board.registerFactory(QStringLiteral("TopNotiDemo"), [events] { return new TopNotiDemo(events); });
-
     // Shared pieces whose own screens are the demonstration: made by a factory
     // over the sample pictures, shown by their views in the application's modules.
     // The photo library's chooser over the sample pictures, as the picture-post

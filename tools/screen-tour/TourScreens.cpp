@@ -24,7 +24,7 @@
 #include "LKWebView.h"
 #include "LKFourthTableViewController.h"
 #include "LKXYViewController.h"
-#include "TopNotiDemo.h"
+#include "LKTopNotiView.h"
 #include "LKUtileClass.h"
 #include "LKSqlParserPages.h"
 #include "LKTuShuoTableViewController.h"
@@ -33,15 +33,18 @@
 #include "Platform.h"
 #include "UserDefaults.h"
 #include "ScreenViews.h"
+#include "StatusBarMessageView.h"
 #include "Storyboard.h"
 #include "Window.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQmlExpression>
 #include <QQuickItem>
 
 namespace {
@@ -218,6 +221,59 @@ std::function<bool(ViewController *)> showPostRow(int row)
         return false;
     };
 }
+
+// The first swipe-to-delete row of the screen's list opened on its delete
+// button (asked once its first page is in); ready once it stands open.
+bool firstRowSwipedOpen(ViewController *vc)
+{
+    QQuickItem *view = vc->viewIfLoaded();
+    if (!view || !firstPageShown(vc))
+        return false;
+    QQuickItem *row = nullptr;
+    std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (row)
+                return;
+            if (child->inherits("QQuickSwipeDelegate") && child->isVisible() && child->y() == 0)
+                row = child;
+            else
+                find(child);
+        }
+    };
+    find(view);
+    auto *swipe = row ? row->property("swipe").value<QObject *>() : nullptr;
+    if (!swipe)
+        return false;
+    if (swipe->property("position").toDouble() == 0) {
+        // Open on the right side (SwipeDelegate.Right, -1), where the delete button is.
+        QQmlExpression open(qmlContext(row), row, QStringLiteral("swipe.open(-1)"));
+        open.evaluate();
+        if (open.hasError())
+            qWarning("%s", qPrintable(open.error().toString()));
+    }
+    return swipe->property("complete").toBool();
+}
+
+// The push banner with the sample event of kind 3 (a picture post's, "【图说】"),
+// shown as the push link shows it.
+QElapsedTimer bannerShown;
+void showSampleBanner(ViewController *, TourContext &context)
+{
+    QFile file(context.sourceDir.filePath(QStringLiteral("sample/push/3.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    LKTopNotiView *banner = LKTopNotiView::shareTopNoti();
+    banner->setMessage(QJsonDocument::fromJson(file.readAll()).object());
+    banner->show();
+    bannerShown.start();
+}
+
+// The banner has slid down and rests there.
+bool bannerDown(ViewController *)
+{
+    const int slid = LKTopNotiView::kShowDelayMs + LKTopNotiView::kSlideDownMs + 200;
+    return bannerShown.isValid() && bannerShown.elapsed() > slid && LKTopNotiView::shareTopNoti()->frameY() == 0;
+}
 }
 
 QList<TourScreen> tourScreens()
@@ -236,11 +292,6 @@ QList<TourScreen> tourScreens()
         TourScreen(QStringLiteral("LKXYViewController")).readyWhen([](ViewController *vc) {
             auto *xy = qobject_cast<LKXYViewController *>(vc);
             return xy && xy->webView()->contentHeight() > 100;
-        }),
-        // The push banner down over the screens with a sample event.
-        TourScreen(QStringLiteral("TopNotiDemo")).readyWhen([](ViewController *vc) {
-            auto *demo = qobject_cast<TopNotiDemo *>(vc);
-            return demo && demo->isShowing();
         }),
 
         // The reader on the sample book's first page.
@@ -307,6 +358,25 @@ QList<TourScreen> tourScreens()
                     composer->resizeImageWithImage(QImage(context.sourceDir.filePath(
                         QStringLiteral("sample/static/pic%1.jpg").arg(i))));
             }),
+        // The composer again while it sends: the status bar's message over it.
+        TourScreen(QStringLiteral("LKPicPostViewController"))
+            .named(QStringLiteral("LKPicPostViewController-sending"))
+            .preparedBy(storeLookupLists)
+            .withProperties({{QStringLiteral("parentid"), 2}})
+            .configuredBy([](ViewController *, TourContext &) {
+                StatusBarMessageView::shared()->showProgress(QStringLiteral("正在发送..."));
+            })
+            .finishedBy([] { StatusBarMessageView::shared()->hide(); }),
+        // The sample pupil's friends with the push banner down over them.
+        TourScreen(QStringLiteral("LKMyFriendTableViewController"))
+            .named(QStringLiteral("LKMyFriendTableViewController-banner"))
+            .preparedBy(signIn)
+            .configuredBy(showSampleBanner)
+            .readyWhen(bannerDown)
+            .finishedBy([] {
+                LKTopNotiView::shareTopNoti()->hide();
+                LKUtileClass::clearLogin();
+            }),
         // The question list, and the same with its picker up.
         TourScreen(QStringLiteral("LKWendaTableViewController")).preparedBy(storeLookupLists),
         TourScreen(QStringLiteral("LKgradesubjectView")).preparedBy(storeLookupLists),
@@ -357,8 +427,6 @@ QList<TourScreen> tourScreens()
                 composer->stepperNumberAddOrrRelease(1);
                 composer->stepperNumberAddOrrRelease(1);
             }),
-        // Rows of mixed kinds and the swipe-to-delete row: the question cells name grades and subjects.
-        TourScreen(QStringLiteral("RowsDemo")).preparedBy(storeLookupLists),
 
         // The me tab as the sample pupil sees it signed in (signed out it is the
         // tab's own picture), and pupils' pages: another pupil's with the add
@@ -385,6 +453,10 @@ QList<TourScreen> tourScreens()
             .finishedBy(LKUtileClass::clearLogin),
         // The pupil's messages, posts and favourites, once their first page is in.
         TourScreen(QStringLiteral("LKMyMessageTableViewController")).readyWhen(firstPageShown),
+        // The messages again, the first row swiped open on its delete button.
+        TourScreen(QStringLiteral("LKMyMessageTableViewController"))
+            .named(QStringLiteral("LKMyMessageTableViewController-swiped"))
+            .readyWhen(firstRowSwipedOpen),
         TourScreen(QStringLiteral("LKMyTiezTableViewController")).readyWhen(firstPageShown),
         TourScreen(QStringLiteral("LKMyLikeListTableViewController")).readyWhen(firstPageShown),
 

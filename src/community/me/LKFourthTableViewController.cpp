@@ -1,14 +1,13 @@
 #include "LKFourthTableViewController.h"
 
 #include "Dispatch.h"
-#include "ImagePicker.h"
 #include "JsonValue.h"
 #include "LKColor.h"
 #include "LKUtileClass.h"
 #include "NavigationController.h"
 #include "PhotoBrowser.h"
+#include "PictureSource.h"
 #include "PictureUpload.h"
-#include "Platform.h"
 #include "ScreenHelpers.h"
 #include "Ui.h"
 
@@ -88,12 +87,15 @@ const LKListModelOf<Entry>::Roles &entryRoles()
 LKFourthTableViewController::LKFourthTableViewController(QObject *parent)
     : LKTableViewController(parent),
       m_list(new LKPagedListOf<Entry>(entryRoles(), [](const Entry &) { return 130.0; }, this)),
-      m_noCameraAlert(new AlertView(AlertView::Alert, this))
+      m_pictures(new PictureSource(this,
+                                   [this](const QList<QImage> &pictures) {
+                                       if (!pictures.isEmpty())
+                                           avatarPicked(pictures.first());
+                                   }))
 {
     for (int i = 0; i < kStarCount; ++i)
         m_stars << QString();
-    m_noCameraAlert->setMessage(QStringLiteral("这设备没有相机"));
-    m_noCameraAlert->setButtonTitles({QStringLiteral("确定")});
+    m_pictures->setSheetTitle(QStringLiteral("更换头像图片"));
 
     // The page is one answer: no load-more, and no probe before it.
     m_list->setHasFooter(false);
@@ -326,33 +328,7 @@ void LKFourthTableViewController::headerButtonClicked()
         return;
     if (!ScreenHelpers::requireSignIn())
         return;
-    LKUtileClass::chooseImageActionSheetWithCallback([this](AlertView *sheet) {
-        sheet->setTitle(QStringLiteral("更换头像图片"));
-        // The sheet is shared: its answer is bound to this screen.
-        sheet->setHandler(Dispatch::bound(this, [this](int index) { openPicker(index); }));
-        sheet->show();
-    });
-}
-
-void LKFourthTableViewController::openPicker(int button)
-{
-    ImagePicker &picker = Platform::imagePicker();
-    ImagePicker::Source source = ImagePicker::PhotoLibrary;
-    if (button == 0) {
-        if (!picker.isSourceTypeAvailable(ImagePicker::Camera)) {
-            m_noCameraAlert->show();
-            return;
-        }
-        source = ImagePicker::Camera;
-    } else if (button == 1) {
-        source = ImagePicker::PhotoLibrary;
-    } else {
-        return;
-    }
-    picker.pick(source, this, 1, Dispatch::bound(this, [this](const QList<QImage> &pictures) {
-                    if (!pictures.isEmpty())
-                        avatarPicked(pictures.first());
-                }));
+    m_pictures->showSheet();
 }
 
 void LKFourthTableViewController::avatarPicked(const QImage &picture)

@@ -9,7 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
-class AlertView;
+class PictureSource;
 
 // One screen, two uses. Without `userid` it is the "我的" tab: the stored
 // record of the signed-in pupil (avatar, name, level badge and stars, the four
@@ -119,7 +119,6 @@ signals:
 private:
     void showSignedOutLook();
     void showLoadingLook();
-    void openPicker(int button);
     void pageArrived(const LKKDLAPI::UserInfo &info);
 
     QString m_userid;
@@ -136,5 +135,5 @@ private:
     QString m_setUpButtonImageName = kSettingImage;
     bool m_backButtonHidden = true;
     LKPagedListOf<Entry> *m_list;
-    AlertView *m_noCameraAlert;
+    PictureSource *m_pictures;
 };

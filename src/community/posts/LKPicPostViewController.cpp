@@ -1,14 +1,15 @@
 #include "LKPicPostViewController.h"
 
 #include "Dispatch.h"
-#include "ImagePicker.h"
 #include "JsonValue.h"
 #include "LKColor.h"
 #include "LKKDLAPI.h"
 #include "LKUtileClass.h"
 #include "NavigationController.h"
 #include "Platform.h"
+#include "PictureSource.h"
 #include "PictureUpload.h"
+#include "PlaceholderText.h"
 #include "StatusBarMessageView.h"
 #include "Ui.h"
 #include "Window.h"
@@ -23,12 +24,15 @@ double screenWidth()
 }
 
 LKPicPostViewController::LKPicPostViewController(QObject *parent)
-    : ViewController(parent), m_rightBarItem(new BarButtonItem(QStringLiteral("发布"), this)),
-      m_noCameraAlert(new AlertView(AlertView::Alert, this))
+    : ViewController(parent), m_textView(new PlaceholderText(kPlaceholder, this)),
+      m_rightBarItem(new BarButtonItem(QStringLiteral("发布"), this)),
+      m_pictures(new PictureSource(this, [this](const QList<QImage> &pictures) { picked(pictures); }))
 {
     m_rightBarItem->setAction([this] { rightFabuItemClicked(); });
-    m_noCameraAlert->setMessage(QStringLiteral("这设备没有相机"));
-    m_noCameraAlert->setButtonTitles({QStringLiteral("确定")});
+    m_pictures->setLibraryMaximum([this] { return kMaxPictures - pictureCount(); });
+    connect(m_textView, &PlaceholderText::editingBegins, this,
+            [this] { emit scrollPageRequested(imageContentViewConstraint() - 10); });
+    connect(m_textView, &PlaceholderText::editingEnded, this, [this] { updateSendItem(); });
     m_categories = LKUtileClass::picDic().value_or(QJsonArray());
 }
 
@@ -60,37 +64,34 @@ void LKPicPostViewController::viewWillAppear(bool animated)
 
 // ---- the text view -----------------------------------------------------------------
 
+QString LKPicPostViewController::text() const
+{
+    return m_textView->text();
+}
+
+bool LKPicPostViewController::showsPlaceholder() const
+{
+    return m_textView->showsPlaceholder();
+}
+
+double LKPicPostViewController::textViewConstraint() const
+{
+    return m_textView->height();
+}
+
 void LKPicPostViewController::textViewDidBeginEditing()
 {
-    emit scrollPageRequested(imageContentViewConstraint() - 10);
-    if (m_showsPlaceholder) {
-        m_showsPlaceholder = false;
-        if (m_text == kPlaceholder)
-            m_text.clear();
-        emit textChanged();
-    }
+    m_textView->didBeginEditing();
 }
 
 void LKPicPostViewController::textViewDidEndEditing()
 {
-    if (m_text.isEmpty()) {
-        m_text = kPlaceholder;
-        m_showsPlaceholder = true;
-        emit textChanged();
-    }
-    updateSendItem();
+    m_textView->didEndEditing();
 }
 
 void LKPicPostViewController::textViewDidChange(const QString &text, double contentHeight)
 {
-    if (m_text != text) {
-        m_text = text;
-        emit textChanged();
-    }
-    if (contentHeight > m_textViewConstraint) {
-        m_textViewConstraint = contentHeight;
-        emit textViewConstraintChanged();
-    }
+    m_textView->didChange(text, contentHeight);
 }
 
 // ---- pictures ----------------------------------------------------------------------
@@ -125,36 +126,17 @@ QVariantList LKPicPostViewController::tiles() const
 void LKPicPostViewController::callActionSheet()
 {
     emit resignFirstResponderRequested();
-    LKUtileClass::chooseImageActionSheetWithCallback([this](AlertView *sheet) {
-        // The sheet is shared and outlives the composer: its answer is bound to it.
-        sheet->setHandler(Dispatch::bound(this, [this](int index) {
-            if (index == 0)
-                openCamera();
-            else if (index == 1)
-                chooseMorePhotos();
-        }));
-        sheet->show();
-    });
+    m_pictures->showSheet();
 }
 
 void LKPicPostViewController::openCamera()
 {
-    ImagePicker &picker = Platform::imagePicker();
-    if (!picker.isSourceTypeAvailable(ImagePicker::Camera)) {
-        m_noCameraAlert->show();
-        return;
-    }
-    picker.pick(ImagePicker::Camera, this, 1,
-                Dispatch::bound(this, [this](const QList<QImage> &pictures) { picked(pictures); }));
+    m_pictures->openCamera();
 }
 
 void LKPicPostViewController::chooseMorePhotos()
 {
-    const int room = kMaxPictures - pictureCount();
-    if (room <= 0)
-        return;
-    Platform::imagePicker().pick(ImagePicker::PhotoLibrary, this, room,
-                                 Dispatch::bound(this, [this](const QList<QImage> &pictures) { picked(pictures); }));
+    m_pictures->openPhotoLibrary();
 }
 
 void LKPicPostViewController::picked(const QList<QImage> &pictures)
@@ -254,7 +236,7 @@ void LKPicPostViewController::rightFabuItemClicked()
     if (selectedRow() < 0)
         return;
     setSending(true);
-    const QString text = m_text == kPlaceholder ? QString() : m_text;
+    const QString text = this->text() == kPlaceholder ? QString() : this->text();
     StatusBarMessageView::shared()->showProgress(QStringLiteral("正在发送..."));
     // The outcome is told whatever screen is in front, also after the composer
     // has gone (so a QPointer check for the composer's part, not

@@ -1,4 +1,5 @@
 #pragma once
+#include "PlaceholderText.h"
 #include "ViewController.h"
 
 #include <QImage>
@@ -12,7 +13,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class AlertView;
+class PictureSource;
 
 // The composer of a picture post ("编辑内容"): a text, one to nine pictures
 // from the camera or the photo library's multi-picture chooser (each brought
@@ -34,10 +35,8 @@ class LKPicPostViewController : public ViewController
     QML_ELEMENT
     QML_UNCREATABLE("screens come from the storyboard")
     Q_PROPERTY(uint parentid READ parentid WRITE setParentid NOTIFY parentidChanged)
-    // The text view: its text (the placeholder while nothing is written) and colour.
-    Q_PROPERTY(QString text READ text NOTIFY textChanged)
-    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY textChanged)
-    Q_PROPERTY(double textViewConstraint READ textViewConstraint NOTIFY textViewConstraintChanged)
+    // The text view: its text (the placeholder while nothing is written) and its height.
+    Q_PROPERTY(PlaceholderText *textView READ textView CONSTANT)
     // The picture area: its height and one frame per tile (the add tile last, unless nine are chosen).
     Q_PROPERTY(double imageContentViewConstraint READ imageContentViewConstraint NOTIFY imagesChanged)
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY imagesChanged)
@@ -60,9 +59,10 @@ public:
     uint parentid() const { return m_parentid; }
     void setParentid(uint parentid);
 
-    QString text() const { return m_text; }
-    bool showsPlaceholder() const { return m_showsPlaceholder; }
-    double textViewConstraint() const { return m_textViewConstraint; }
+    PlaceholderText *textView() const { return m_textView; }
+    QString text() const;
+    bool showsPlaceholder() const;
+    double textViewConstraint() const;
     double imageContentViewConstraint() const;
     QVariantList tiles() const;
     int pictureCount() const { return int(m_imageArray.size()); }
@@ -77,11 +77,12 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // ---- the text view ----
-    // Should begin / did begin / did end editing, and each change.
-    Q_INVOKABLE void textViewDidBeginEditing();
-    Q_INVOKABLE void textViewDidEndEditing();
-    Q_INVOKABLE void textViewDidChange(const QString &text, double contentHeight);
+    // ---- the text view (textView: its view reports to it) ----
+    // Did begin / did end editing (the page scrolls to the text view first;
+    // the send button is updated after), and each change.
+    void textViewDidBeginEditing();
+    void textViewDidEndEditing();
+    void textViewDidChange(const QString &text, double contentHeight);
 
     // ---- pictures ----
     // The add tile: the picture-source sheet (camera, photo library).
@@ -106,8 +107,6 @@ public:
 
 signals:
     void parentidChanged();
-    void textChanged();
-    void textViewConstraintChanged();
     void imagesChanged();
     void selectionChanged();
     void sendingChanged();
@@ -124,9 +123,7 @@ private:
     void close();
 
     uint m_parentid = 0;
-    QString m_text = kPlaceholder;
-    bool m_showsPlaceholder = true;
-    double m_textViewConstraint = 100;
+    PlaceholderText *m_textView;
     QList<QImage> m_imageArray;
     QJsonArray m_imageDicArray;
     QJsonArray m_categories;
@@ -135,7 +132,7 @@ private:
     QString m_sendToParent;
     bool m_sending = false;
     BarButtonItem *m_rightBarItem;
-    AlertView *m_noCameraAlert;
+    PictureSource *m_pictures;
 };
 
 // One tile of the composer's picture area: the chosen picture of its index

@@ -1,8 +1,8 @@
 #include "AskTableHeader.h"
 
+#include "CellText.h"
 #include "JsonValue.h"
 #include "LKJiaoliuTableViewCell1.h"
-#include "QuestionText.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -18,7 +18,7 @@ double AskTableHeader::screenWidth()
 
 QFont AskTableHeader::titleFont()
 {
-    return QuestionText::font(kTitlePixelSize);
+    return CellText::font(kTitlePixelSize);
 }
 
 double AskTableHeader::titleWidth() const
@@ -28,7 +28,7 @@ double AskTableHeader::titleWidth() const
 
 double AskTableHeader::textHeightOfAsk(const LKAsk &ask)
 {
-    return QuestionText::wrappedHeight(JsonValue::textForm(ask.text), kTitlePixelSize, screenWidth() - 20);
+    return CellText::wrappedHeight(JsonValue::textForm(ask.text), kTitlePixelSize, screenWidth() - 20);
 }
 
 void AskTableHeader::setAsk(const std::shared_ptr<LKAsk> &ask)

@@ -1,13 +1,12 @@
 #include "LKPostAskViewController.h"
 
 #include "Dispatch.h"
-#include "ImagePicker.h"
 #include "JsonValue.h"
 #include "LKColor.h"
 #include "LKKDLAPI.h"
 #include "LKUtileClass.h"
 #include "NavigationController.h"
-#include "Platform.h"
+#include "PictureSource.h"
 #include "ScreenHelpers.h"
 #include "StatusBarMessageView.h"
 #include "Ui.h"
@@ -33,15 +32,19 @@ QVariantList forView(const QJsonArray &entries)
 
 LKPostAskViewController::LKPostAskViewController(QObject *parent)
     : ViewController(parent),
+      m_textView(new PlaceholderText(kPlaceholder, this)),
       m_grades(LKUtileClass::gradeDic().value_or(QJsonArray())),
       m_subjects(LKUtileClass::subjectDic().value_or(QJsonArray())),
       m_postItem(new BarButtonItem(QStringLiteral("发布"), this)),
-      m_noCameraAlert(new AlertView(AlertView::Alert, this)),
+      m_pictures(new PictureSource(this,
+                                   [this](const QList<QImage> &pictures) {
+                                       if (!pictures.isEmpty())
+                                           didFinishPickingImage(pictures.first());
+                                   })),
       m_reminder(new AlertView(AlertView::Alert, this))
 {
     m_postItem->setAction([this] { postAsk(); });
-    m_noCameraAlert->setMessage(QStringLiteral("这设备没有相机"));
-    m_noCameraAlert->setButtonTitles({QStringLiteral("确定")});
+    connect(m_textView, &PlaceholderText::heightChanged, this, &LKPostAskViewController::constraintsChanged);
     m_reminder->setTitle(QStringLiteral("温馨提示"));
     m_reminder->setMessage(QStringLiteral("必须包含图片或文字描述"));
     m_reminder->setButtonTitles({QStringLiteral("确定")});
@@ -58,37 +61,7 @@ void LKPostAskViewController::viewDidLoad()
     updatePostItem();
 }
 
-// ---- the text view ---------------------------------------------------------------
-
-void LKPostAskViewController::textViewDidBeginEditing()
-{
-    if (!m_showsPlaceholder)
-        return;
-    m_showsPlaceholder = false;
-    m_text.clear();
-    emit textChanged();
-}
-
-void LKPostAskViewController::textViewDidEndEditing()
-{
-    if (!m_text.isEmpty())
-        return;
-    m_text = kPlaceholder;
-    m_showsPlaceholder = true;
-    emit textChanged();
-}
-
-void LKPostAskViewController::textViewDidChange(const QString &text, double contentHeight)
-{
-    if (m_text != text) {
-        m_text = text;
-        emit textChanged();
-    }
-    if (contentHeight > m_postTextViewConstraint) {
-        m_postTextViewConstraint = contentHeight;
-        emit constraintsChanged();
-    }
-}
+// ---- the content's height ---------------------------------------------------------
 
 void LKPostAskViewController::updateViewConstraints(double viewHeight, double viewWidth)
 {
@@ -97,8 +70,8 @@ void LKPostAskViewController::updateViewConstraints(double viewHeight, double vi
     double c = m_contentViewConstraint;
     if (c <= viewHeight)
         c = viewHeight + 10;
-    else if (c < viewWidth * 9 / 16 + 320 + m_postTextViewConstraint)
-        c = viewWidth * 9 / 16 + 320 + m_postTextViewConstraint;
+    else if (c < viewWidth * 9 / 16 + 320 + postTextViewConstraint())
+        c = viewWidth * 9 / 16 + 320 + postTextViewConstraint();
     if (c != m_contentViewConstraint) {
         m_contentViewConstraint = c;
         emit constraintsChanged();
@@ -170,38 +143,17 @@ double LKPostAskViewController::chipWidthIn(double collectionWidth)
 void LKPostAskViewController::chooseImage()
 {
     emit resignFirstResponderRequested();
-    LKUtileClass::chooseImageActionSheetWithCallback([this](AlertView *sheet) {
-        // The sheet is shared and outlives the composer: its answer is bound to it.
-        sheet->setHandler(Dispatch::bound(this, [this](int index) {
-            if (index == 0)
-                openCamera();
-            else if (index == 1)
-                chooseOnePhoto();
-        }));
-        sheet->show();
-    });
+    m_pictures->showSheet();
 }
 
 void LKPostAskViewController::openCamera()
 {
-    ImagePicker &picker = Platform::imagePicker();
-    if (!picker.isSourceTypeAvailable(ImagePicker::Camera)) {
-        m_noCameraAlert->show();
-        return;
-    }
-    picker.pick(ImagePicker::Camera, this, 1, Dispatch::bound(this, [this](const QList<QImage> &pictures) {
-                    if (!pictures.isEmpty())
-                        didFinishPickingImage(pictures.first());
-                }));
+    m_pictures->openCamera();
 }
 
 void LKPostAskViewController::chooseOnePhoto()
 {
-    Platform::imagePicker().pick(ImagePicker::PhotoLibrary, this, 1,
-                                 Dispatch::bound(this, [this](const QList<QImage> &pictures) {
-                                     if (!pictures.isEmpty())
-                                         didFinishPickingImage(pictures.first());
-                                 }));
+    m_pictures->openPhotoLibrary();
 }
 
 void LKPostAskViewController::didFinishPickingImage(const QImage &picture)
@@ -221,7 +173,7 @@ QVariant LKPostAskViewController::pictureForView() const
 
 bool LKPostAskViewController::textIsMissing() const
 {
-    return m_showsPlaceholder || m_text.isEmpty();
+    return !m_textView->isWritten();
 }
 
 void LKPostAskViewController::updatePostItem()
@@ -257,7 +209,7 @@ void LKPostAskViewController::postAsk()
     // has gone (a QPointer check for the composer's part, not Dispatch::bound).
     QPointer<LKPostAskViewController> self(this);
     LKKDLAPI::askPostWithText(
-        textIsMissing() ? QString() : m_text, m_picture ? QJsonValue(m_picture->dictionary()) : QJsonValue(QJsonObject()),
+        textIsMissing() ? QString() : text(), m_picture ? QJsonValue(m_picture->dictionary()) : QJsonValue(QJsonObject()),
         subject.value(QStringLiteral("id")), QString::number(m_steppernum), grade.value(QStringLiteral("id")),
         m_picture ? QJsonValue(m_picture->min) : QJsonValue(QJsonValue::Undefined),
         [self](const std::optional<QJsonObject> &answer) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "PictureUpload.h"
+#include "PlaceholderText.h"
 #include "ViewController.h"
 
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class AlertView;
+class PictureSource;
 
 // The question composer ("提问"): a text, at most one picture (from the
 // camera or the photo library, through the picture-source sheet; the
@@ -32,9 +34,7 @@ class LKPostAskViewController : public ViewController
     QML_ELEMENT
     QML_UNCREATABLE("screens come from the storyboard")
     // The text view: its text (the placeholder while nothing is written) and its height (grows, never shrinks).
-    Q_PROPERTY(QString text READ text NOTIFY textChanged)
-    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY textChanged)
-    Q_PROPERTY(double postTextViewConstraint READ postTextViewConstraint NOTIFY constraintsChanged)
+    Q_PROPERTY(PlaceholderText *textView READ textView CONSTANT)
     // The scrolling content's height.
     Q_PROPERTY(double contentViewConstraint READ contentViewConstraint NOTIFY constraintsChanged)
     // The reward's number button: the decimal text of the reward (steppernum).
@@ -58,9 +58,10 @@ public:
     explicit LKPostAskViewController(QObject *parent = nullptr);
     ~LKPostAskViewController() override;
 
-    QString text() const { return m_text; }
-    bool showsPlaceholder() const { return m_showsPlaceholder; }
-    double postTextViewConstraint() const { return m_postTextViewConstraint; }
+    PlaceholderText *textView() const { return m_textView; }
+    QString text() const { return m_textView->text(); }
+    bool showsPlaceholder() const { return m_textView->showsPlaceholder(); }
+    double postTextViewConstraint() const { return m_textView->height(); }
     double contentViewConstraint() const { return m_contentViewConstraint; }
     uint steppernum() const { return m_steppernum; }
     QString stepperTitle() const { return QString::number(m_steppernum); }
@@ -84,11 +85,11 @@ public:
 
     void viewDidLoad() override;
 
-    // ---- the text view ----
-    Q_INVOKABLE void textViewDidBeginEditing();
-    Q_INVOKABLE void textViewDidEndEditing();
+    // ---- the text view (textView: its view reports to it) ----
+    void textViewDidBeginEditing() { m_textView->didBeginEditing(); }
+    void textViewDidEndEditing() { m_textView->didEndEditing(); }
     // Each change the pupil makes; contentHeight: the text's height in the view.
-    Q_INVOKABLE void textViewDidChange(const QString &text, double contentHeight);
+    void textViewDidChange(const QString &text, double contentHeight) { m_textView->didChange(text, contentHeight); }
     // The view's height and width, whenever they or the text view's height change.
     Q_INVOKABLE void updateViewConstraints(double viewHeight, double viewWidth);
 
@@ -115,7 +116,6 @@ public:
     Q_INVOKABLE void postAsk();
 
 signals:
-    void textChanged();
     void constraintsChanged();
     void steppernumChanged();
     void choiceChanged();
@@ -133,9 +133,7 @@ private:
     void posted(const QJsonObject &answer);
     void close();
 
-    QString m_text = kPlaceholder;
-    bool m_showsPlaceholder = true;
-    double m_postTextViewConstraint = 100;
+    PlaceholderText *m_textView;
     double m_contentViewConstraint = 0;
     uint m_steppernum = 1;
     QJsonArray m_grades, m_subjects;
@@ -145,6 +143,6 @@ private:
     std::optional<PictureUpload::QuestionPicture> m_picture;
     bool m_sending = false;
     BarButtonItem *m_postItem;
-    AlertView *m_noCameraAlert;
+    PictureSource *m_pictures;
     AlertView *m_reminder;
 };

@@ -1,7 +1,7 @@
 #include "LKWendaDetailTableViewCell.h"
 
+#include "CellText.h"
 #include "JsonValue.h"
-#include "QuestionText.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -17,7 +17,7 @@ QString LKWendaDetailTableViewCell::pictureUrl(const LKAskReply &reply)
 
 double LKWendaDetailTableViewCell::textHeightOfReply(const LKAskReply &reply)
 {
-    return QuestionText::wrappedHeight(JsonValue::textForm(reply.text), kTextPixelSize, kTextWidth);
+    return CellText::wrappedHeight(JsonValue::textForm(reply.text), kTextPixelSize, kTextWidth);
 }
 
 double LKWendaDetailTableViewCell::pictureHeight(const LKAskReply &reply, const QSize &pictureSize)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QFont>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <climits>
 
 // The one measurement of the cells' texts. A row's height is computed from its
@@ -14,6 +16,10 @@
 //   Text { width: cell.textWidth; height: cell.textHeight; font: cell.textFont
 //          lineHeightMode: Text.FixedHeight; lineHeight: cell.textLineHeight
 //          wrapMode: Text.Wrap; textFormat: Text.PlainText; elide: Text.ElideRight }
+//
+// A view whose cell hands over no font and line height asks `CellText` (the
+// QML singleton below) for them: `font: CellText.font(17)`,
+// `lineHeight: CellText.lineSpacing(17)`.
 //
 // Never give the Text what is left of the row after its other parts: a
 // difference of fractional heights (a picture grid of (W - 20) / 3) comes out a
@@ -34,3 +40,15 @@ double wrappedHeight(const QString &text, double pixelSize, double width, double
 // The height of one line of text (0 for an empty text).
 double lineHeight(const QString &text, double pixelSize);
 }
+
+// The measurement's font and line height for the views (the QML singleton `CellText`).
+class CellTextMetrics : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(CellText)
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QFont font(double pixelSize) const { return CellText::font(pixelSize); }
+    Q_INVOKABLE double lineSpacing(double pixelSize) const { return CellText::lineSpacing(pixelSize); }
+};

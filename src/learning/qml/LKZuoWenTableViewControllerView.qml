@@ -24,76 +24,39 @@ Rectangle {
         objectName: "albumList"
         anchors { top: filters.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         list: root.controller.list
-        delegate: Rectangle {
-            id: cell
-            objectName: "albumRow" + index
-            required property int index
-            required property string image
-            required property string name
+        // A composition album: its version, grade and volume, the number of
+        // compositions and the learners.
+        delegate: AlbumRow {
+            id: album
             required property string version
             required property string grade
             required property string volume
             required property string count
             required property string learn
-
             width: ListView.view.width
-            height: 100
-            color: "white"
+            onTapped: row => root.controller.didSelectRowAtIndex(row)
 
-            RemoteImage {
-                id: picture
-                x: 12
-                y: 10
-                width: 60
-                height: 80
-                source: cell.image
-                sourceSize.width: 120; sourceSize.height: 160
+            Text {
+                width: parent.width
+                text: album.version + "  " + album.grade + "  " + album.volume
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: "#666666"
+                elide: Text.ElideRight
             }
-            Column {
-                anchors { left: picture.right; leftMargin: 12; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                spacing: 8
-                Text {
-                    width: parent.width
-                    objectName: "albumName"
-                    text: cell.name
-                    textFormat: Text.PlainText
-                    font.pixelSize: 16
-                    color: "#333333"
-                    elide: Text.ElideRight
+            Row {
+                spacing: 14
+                CountLine {
+                    objectName: "albumCount"
+                    before: "共"
+                    value: album.count
+                    after: "篇"
                 }
-                Text {
-                    width: parent.width
-                    text: cell.version + "  " + cell.grade + "  " + cell.volume
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    color: "#666666"
-                    elide: Text.ElideRight
+                CountLine {
+                    objectName: "albumLearners"
+                    value: album.learn
+                    after: "人学习"
                 }
-                Row {
-                    spacing: 14
-                    CountLine {
-                        objectName: "albumCount"
-                        before: "共"
-                        value: cell.count
-                        after: "篇"
-                    }
-                    CountLine {
-                        objectName: "albumLearners"
-                        value: cell.learn
-                        after: "人学习"
-                    }
-                }
-            }
-            Rectangle {
-                anchors.bottom: parent.bottom
-                x: 12
-                width: parent.width - 12
-                height: 1
-                color: "#EEEEEE"
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.controller.didSelectRowAtIndex(cell.index)
             }
         }
     }

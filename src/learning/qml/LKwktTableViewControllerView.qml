@@ -17,78 +17,44 @@ Rectangle {
         anchors.fill: parent
         clip: true
         model: root.controller.albums
-        delegate: Rectangle {
-            id: cell
-            objectName: "albumRow" + index
-            required property int index
-            required property string image
-            required property string name
+        delegate: AlbumRow {
+            id: album
             required property string info
             required property string count
             required property string learn
-
             width: ListView.view.width
             height: 90
-            color: "white"
+            pictureWidth: 112
+            pictureHeight: 70
+            textGap: 10
+            lineSpacing: 6
+            onTapped: row => root.controller.didSelectRowAtIndex(row)
 
-            RemoteImage {
-                id: picture
-                x: 12
-                y: 10
-                width: 112
-                height: 70
-                source: cell.image
-                sourceSize.width: 224; sourceSize.height: 140
+            Text {
+                width: parent.width
+                text: album.info
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: "#888888"
+                elide: Text.ElideRight
             }
-            Column {
-                anchors { left: picture.right; leftMargin: 10; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                spacing: 6
-                Text {
-                    width: parent.width
-                    objectName: "albumName"
-                    text: cell.name
-                    textFormat: Text.PlainText
-                    font.pixelSize: 16
-                    color: "#333333"
-                    elide: Text.ElideRight
+            Row {
+                spacing: 12
+                CountLine {
+                    objectName: "albumCount"
+                    value: album.count
+                    after: "课时"
+                    // the whole line in orange
+                    color: LKColor.systemDefaultColorFoil
+                    pixelSize: 12
                 }
-                Text {
-                    width: parent.width
-                    text: cell.info
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    color: "#888888"
-                    elide: Text.ElideRight
+                CountLine {
+                    objectName: "albumLearners"
+                    value: album.learn
+                    after: "人学习"
+                    valueHighlighted: false
+                    pixelSize: 12
                 }
-                Row {
-                    spacing: 12
-                    CountLine {
-                        objectName: "albumCount"
-                        value: cell.count
-                        after: "课时"
-                        // the whole line in orange
-                        color: LKColor.systemDefaultColorFoil
-                        pixelSize: 12
-                    }
-                    CountLine {
-                        objectName: "albumLearners"
-                        value: cell.learn
-                        after: "人学习"
-                        valueHighlighted: false
-                        pixelSize: 12
-                    }
-                }
-            }
-            Rectangle {
-                anchors.bottom: parent.bottom
-                x: 12
-                width: parent.width - 12
-                height: 1
-                color: "#EEEEEE"
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.controller.didSelectRowAtIndex(cell.index)
             }
         }
     }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
+import Kwendalor.Community.Shared
 import Kwendalor.Community.Posts
 
 // The composer: a scrolling page with the picture tiles (the add tile last),
@@ -84,30 +85,16 @@ Rectangle {
 
             Rectangle {
                 width: parent.width
-                height: Math.max(root.controller.textViewConstraint, 100)
+                height: Math.max(root.controller.textView.height, 100)
                 color: "white"
 
-                TextEdit {
+                PlaceholderTextView {
                     id: textView
                     objectName: "textView"
                     anchors.fill: parent
                     anchors.margins: 10
-                    text: root.controller.text
-                    wrapMode: TextEdit.Wrap
-                    font.pixelSize: 15
-                    color: root.controller.showsPlaceholder ? "#B4B4B4" : "#505050"
-                    onActiveFocusChanged: {
-                        if (activeFocus)
-                            root.controller.textViewDidBeginEditing()
-                        else {
-                            root.controller.textViewDidEndEditing()
-                            cursorPosition = 0
-                        }
-                    }
-                    onTextChanged: {
-                        if (activeFocus)
-                            root.controller.textViewDidChange(text, contentHeight + 20)
-                    }
+                    composerText: root.controller.textView
+                    writtenColor: "#505050"
                 }
             }
 

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
+import Kwendalor.Community.Shared
 import Kwendalor.Community.Questions
 
 // The question above a list (AskTableHeader): the asker's avatar, name and
@@ -75,7 +76,10 @@ Rectangle {
         textFormat: Text.PlainText
         text: root.header.title
         color: "#333333"
-        font.pixelSize: root.header.titlePixelSize
+        // In the font and line height its box was measured with.
+        font: CellText.font(root.header.titlePixelSize)
+        lineHeightMode: Text.FixedHeight
+        lineHeight: CellText.lineSpacing(root.header.titlePixelSize)
         wrapMode: Text.Wrap
     }
     RemoteImage {

@@ -55,30 +55,15 @@ Rectangle {
 
             Rectangle {
                 width: parent.width
-                height: root.controller.postTextViewConstraint
+                height: root.controller.textView.height
                 color: "white"
 
-                TextEdit {
+                PlaceholderTextView {
                     id: textView
                     objectName: "postTextView"
                     anchors.fill: parent
                     anchors.margins: 10
-                    text: root.controller.text
-                    wrapMode: TextEdit.Wrap
-                    font.pixelSize: 15
-                    color: root.controller.showsPlaceholder ? "#B4B4B4" : "black"
-                    onActiveFocusChanged: {
-                        if (activeFocus)
-                            root.controller.textViewDidBeginEditing()
-                        else {
-                            root.controller.textViewDidEndEditing()
-                            cursorPosition = 0
-                        }
-                    }
-                    onTextChanged: {
-                        if (activeFocus)
-                            root.controller.textViewDidChange(text, contentHeight + 20)
-                    }
+                    composerText: root.controller.textView
                 }
             }
 

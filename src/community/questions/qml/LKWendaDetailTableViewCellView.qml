@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Ui
 import Kwendalor.App
+import Kwendalor.Community.Shared
 
 // An answer row (LKWendaDetailTableViewCell): a white rounded card with the
 // answerer's avatar, name and time, the adopt button (for the asker while no
@@ -115,7 +116,10 @@ Item {
             textFormat: Text.PlainText
             text: cell.text
             color: "#333333"
-            font.pixelSize: 17
+            // In the font and line height its box was measured with.
+            font: CellText.font(17)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: CellText.lineSpacing(17)
             wrapMode: Text.Wrap
         }
         RemoteImage {
