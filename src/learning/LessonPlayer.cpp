@@ -32,6 +32,20 @@ public:
             }
         });
         connect(m_player, &QMediaPlayer::playbackStateChanged, this, &LessonPlayer::playingChanged);
+        // A lesson that cannot be fetched or read (an address the server does
+        // not have, bytes that are no video) leaves Qt's player in its playing
+        // state with nothing to play, and the controls would show a lesson
+        // playing under a black picture: such a lesson counts as not playing.
+        // (Stopping Qt's player there leaves its pipeline unable to play the
+        // next lesson, and the errors of a failed source can arrive after the
+        // next one has been set, so the media status decides.)
+        connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            const bool failed = status == QMediaPlayer::InvalidMedia;
+            if (failed != m_failed) {
+                m_failed = failed;
+                emit playingChanged();
+            }
+        });
         connect(m_player, &QMediaPlayer::positionChanged, this, &LessonPlayer::positionChanged);
         connect(m_player, &QMediaPlayer::durationChanged, this, &LessonPlayer::durationChanged);
     }
@@ -62,7 +76,10 @@ public:
     void prepareToPlay() override {}  // the source loads as soon as it is set
     void play() override { m_player->play(); }
     void pause() override { m_player->pause(); }
-    bool isPlaying() const override { return m_player->playbackState() == QMediaPlayer::PlayingState; }
+    bool isPlaying() const override
+    {
+        return !m_failed && m_player->playbackState() == QMediaPlayer::PlayingState;
+    }
     int loadState() const override { return m_loadState; }
     double position() const override { return double(m_player->position()); }
     double duration() const override { return double(m_player->duration()); }
@@ -107,6 +124,7 @@ private:
     QAudioOutput *m_output;
     QPointer<QQuickItem> m_watched;  // whose window the VideoOutput given is in
     int m_loadState = LoadStateUnknown;
+    bool m_failed = false;  // the source set cannot be played
 };
 }
 
