@@ -135,17 +135,20 @@ struct Fixture {
     Counter counter;
 };
 
+// Made by main's first call and taken away before the application object
+// goes (its windows cannot outlive the application).
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture &fixture()
 {
-    static Fixture f;
-    static const bool warm = [] {
+    if (!g_fixture) {
+        g_fixture = std::make_unique<Fixture>();
         // Once each, untimed: the web engine's processes and the picture's cache warm, as in a running application.
         Clock::duration unused{};
-        return f.ours(unused) && f.theirs(unused);
-    }();
-    if (!warm)
-        qFatal("the sides do not finish");
-    return f;
+        if (!g_fixture->ours(unused) || !g_fixture->theirs(unused))
+            qFatal("the sides do not finish");
+    }
+    return *g_fixture;
 }
 
 double g_ratio = -1;
@@ -191,6 +194,7 @@ int main(int argc, char **argv)
     if (g_ratio > 0)
         VerdictReporter::print("news detail header / plain web view (in turn)", g_ratio, kAim);
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }
 
