@@ -11,7 +11,10 @@
 // QML engine collects its garbage and malloc gives its free memory back
 // (malloc_trim), so the figure is what the application holds rather than what
 // the allocator keeps for reuse; resident memory is read from /proc/self/statm.
-// Printed: both figures (MB) and their ratio (five tours / one tour).
+// Printed: both figures (MB) and their ratio (five tours / one tour), and
+// after each tour what the resident memory is made of (the allocator's blocks
+// in use, other anonymous memory such as the QML engine's JavaScript heap and
+// the GL driver's buffers, mapped files), so that a growth can be placed.
 #include "Verdict.h"
 
 #include "LKWebView.h"
@@ -54,6 +57,38 @@ int itemsInScene(QQuickItem *item)
     return n;
 }
 
+// What the resident memory is made of, in MB: malloc's blocks in use, the
+// rest of the anonymous memory (the free parts of the allocator's heaps that
+// stay resident, the JavaScript heap's chunks, thread stacks), and mapped
+// files (code, fonts, shared memory of the display).
+struct ResidentParts {
+    double mallocInUse = 0, otherAnonymous = 0, files = 0;
+};
+ResidentParts residentParts()
+{
+    ResidentParts parts;
+    const struct mallinfo2 info = mallinfo2();
+    parts.mallocInUse = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return parts;
+    double anonymous = 0;
+    bool file = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.isEmpty() || fields.at(0).isEmpty())
+            continue;
+        if (fields.at(0).contains('-') && !fields.at(0).endsWith(':')) {  // a mapping's first line
+            file = fields.size() > 5 && fields.at(5).startsWith('/');
+            continue;
+        }
+        if (fields.at(0) == "Rss:" && fields.size() > 1)
+            (file ? parts.files : anonymous) += fields.at(1).toDouble() / 1024.0;
+    }
+    parts.otherAnonymous = anonymous - parts.mallocInUse;
+    return parts;
+}
+
 // What is resident after n tours, how much of it the picture loader keeps (a
 // bounded cache), and how many items the window's scene holds.
 void sayResident(int n, double mb)
@@ -64,6 +99,13 @@ void sayResident(int n, double mb)
                 .arg(mb, 0, 'f', 1)
                 .arg(double(PictureLoader::shared()->memoryUsed()) / (1024.0 * 1024.0), 0, 'f', 1)
                 .arg(itemsInScene(g_session->window().quickWindow()->contentItem())));
+    const ResidentParts parts = residentParts();
+    tourSay(QStringLiteral("  of it: malloc's blocks in use %1 MB, other anonymous memory %2 MB, mapped files %3 MB"
+                           " (threads: %4)")
+                .arg(parts.mallocInUse, 0, 'f', 1)
+                .arg(parts.otherAnonymous, 0, 'f', 1)
+                .arg(parts.files, 0, 'f', 1)
+                .arg(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()));
 }
 
 // Resident memory in MB.
