@@ -1,12 +1,14 @@
 #pragma once
 // What the learning screens' tests share: the sample lookup lists stored, the
 // shared menus made afresh, items of the window by name, and a frame's worth
-// of the virtual clock.
+// of the virtual clock, a sample album's lesson screen opened.
 #include "ScreenHarness.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
 #include "LKDiandufenleiTableView.h"
+#include "LKSqlParser.h"
+#include "LKVideoPartTableViewController.h"
 #include "LKPaixuTableView.h"
 #include "LKUtileClass.h"
 #include "NavigationController.h"
@@ -130,6 +132,28 @@ inline void addPlainTextRows(const QString &markedName)
     QTest::addColumn<QString>("name");
     QTest::newRow("angle brackets and an ampersand") << "<12>" << "3&5" << markedName;
     QTest::newRow("markup and an entity") << "<font color='red'>9</font>" << "1&lt;2" << "A &amp; B";
+}
+
+// An album of the sample answers' "video_album" list, by its id.
+inline std::shared_ptr<LKAlbum> sampleAlbum(const QString &id)
+{
+    const QJsonArray list = ScreenHarness::samples().answerFor({{"action", "video_album"}}).value("list").toArray();
+    for (const QJsonValue &v : list)
+        if (v.toObject().value("id").toString() == id)
+            return LKSqlParser::parserZhuanJiWithDic(v.toObject());
+    return nullptr;
+}
+
+// The lesson screen of a sample album, pushed and shown (null if it is not).
+inline LKVideoPartTableViewController *openLessons(ScreenHarness &h, const QString &albumId)
+{
+    auto *screen = qobject_cast<LKVideoPartTableViewController *>(
+        Storyboard::main().instantiateViewControllerWithIdentifier("LKVideoPartTableViewController"));
+    if (!screen)
+        return nullptr;
+    screen->setAlbum(sampleAlbum(albumId));
+    h.navigation()->pushViewController(screen, false);
+    return h.waitForView(screen) ? screen : nullptr;
 }
 
 }

@@ -19,26 +19,6 @@
 using namespace LearningTest;
 
 namespace {
-std::shared_ptr<LKAlbum> sampleAlbum(const QString &id)
-{
-    const QJsonArray list = ScreenHarness::samples().answerFor({{"action", "video_album"}}).value("list").toArray();
-    for (const QJsonValue &v : list)
-        if (v.toObject().value("id").toString() == id)
-            return LKSqlParser::parserZhuanJiWithDic(v.toObject());
-    return nullptr;
-}
-
-LKVideoPartTableViewController *openLessons(ScreenHarness &h)
-{
-    auto *screen = qobject_cast<LKVideoPartTableViewController *>(
-        Storyboard::main().instantiateViewControllerWithIdentifier("LKVideoPartTableViewController"));
-    if (!screen)
-        return nullptr;
-    screen->setAlbum(sampleAlbum("11"));
-    h.navigation()->pushViewController(screen, false);
-    return h.waitForView(screen) ? screen : nullptr;
-}
-
 // The lines the screen writes for the player's load states.
 QStringList loadStateLines(const QStringList &log)
 {
@@ -66,7 +46,7 @@ private slots:
     {
         ScreenHarness h;
         for (int round = 0; round < 5; ++round) {
-            auto *screen = openLessons(h);
+            auto *screen = openLessons(h, "11");
             QVERIFY(screen);
             QPointer<LKVideoPartTableViewController> shown(screen);
             QTRY_VERIFY_WITH_TIMEOUT(shown->playerController()->position() > 300, ScreenHarness::kWaitMs);
@@ -79,7 +59,7 @@ private slots:
     {
         ScreenHarness h;
         LogCapture log;
-        auto *screen = openLessons(h);
+        auto *screen = openLessons(h, "11");
         QVERIFY(screen);
         LessonPlayer *player = screen->playerController();
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > 300, ScreenHarness::kWaitMs);
@@ -110,7 +90,7 @@ private slots:
         h.server.onAction("video_part",
                           firstEntryWith(h, "list", {{"url", h.server.url("/static/videos/missing.mp4").toString()}}));
         LogCapture log;
-        auto *screen = openLessons(h);
+        auto *screen = openLessons(h, "11");
         QVERIFY(screen);
         LessonPlayer *player = screen->playerController();
         QTRY_VERIFY_WITH_TIMEOUT(asked > 0, ScreenHarness::kWaitMs);

@@ -94,33 +94,12 @@ QStringList sampleVideoUrls(const QString &albumId, const QString &port)
         out << v.toObject().value("url").toString().replace("127.0.0.1:8321", "127.0.0.1:" + port);
     return out;
 }
-
-std::shared_ptr<LKAlbum> sampleAlbum(const QString &id)
-{
-    const QJsonArray list = ScreenHarness::samples().answerFor({{"action", "video_album"}}).value("list").toArray();
-    for (const QJsonValue &v : list)
-        if (v.toObject().value("id").toString() == id)
-            return LKSqlParser::parserZhuanJiWithDic(v.toObject());
-    return nullptr;
-}
 }
 
 class TestLessons : public QObject
 {
     Q_OBJECT
 
-    LKVideoPartTableViewController *openLessons(ScreenHarness &h, const QString &albumId)
-    {
-        auto *screen = qobject_cast<LKVideoPartTableViewController *>(
-            Storyboard::main().instantiateViewControllerWithIdentifier("LKVideoPartTableViewController"));
-        if (!screen)
-            return nullptr;
-        screen->setAlbum(sampleAlbum(albumId));
-        h.navigation()->pushViewController(screen, false);
-        if (!h.waitForView(screen))
-            return nullptr;
-        return screen;
-    }
     static RecordingLessonPlayer *playerOf(LKVideoPartTableViewController *screen)
     {
         return static_cast<RecordingLessonPlayer *>(screen->playerController());
