@@ -26,8 +26,10 @@ class BannerTarget : public ViewController
     Q_PROPERTY(QString friendid MEMBER friendid)
     Q_PROPERTY(QString userid MEMBER userid)
 public:
+    BannerTarget() { ++made; }
     QString askid, replyid, picid, newsid, friendid, userid;
     bool showtext = false;
+    static inline int made = 0;  // targets the storyboard has made since the test began
 };
 
 namespace {
@@ -43,6 +45,17 @@ QJsonObject pushEvent(const QJsonValue &action, bool withAuthor = true)
 const QStringList kTargets{"LKWendaDetailTableViewController", "LKAskDiscussListTableViewController",
                            "LKTushuoDetailTableViewController", "LKNewsDetailTableViewController",
                            "LKFriendDiscussTableViewController", "LKFourthTableViewController"};
+
+// Every target screen made by the storyboard as a BannerTarget named by its identifier.
+void registerTargets()
+{
+    for (const QString &id : kTargets)
+        Storyboard::main().registerFactory(id, [id] {
+            auto *t = new BannerTarget;
+            t->setObjectName(id);
+            return t;
+        });
+}
 }
 
 class TestTopNoti : public QObject
@@ -51,20 +64,17 @@ class TestTopNoti : public QObject
     std::unique_ptr<TestEnvironment> env;
 
 private slots:
-    void initTestCase()
+    void initTestCase() { registerTargets(); }
+    void init()
     {
-        for (const QString &id : kTargets)
-            Storyboard::main().registerFactory(id, [id] {
-                auto *t = new BannerTarget;
-                t->setObjectName(id);
-                return t;
-            });
+        env = std::make_unique<TestEnvironment>();
+        BannerTarget::made = 0;
     }
-    void init() { env = std::make_unique<TestEnvironment>(); }
     void cleanup()
     {
         LKUtileClass::setTopNotiPresenter({});
         env.reset();
+        registerTargets();  // a test that replaced a factory, passed or not, leaves the next the targets
     }
 
     // ---- texts -------------------------------------------------------------------------
@@ -197,18 +207,24 @@ private slots:
             QCOMPARE(opened->property(it.key().toLatin1()), it.value());
     }
 
-    // The screen the user sees without a navigation stack (a presented screen), or none: nothing opens.
+    // The screen the user sees without a navigation stack (a presented screen), or none: nothing opens,
+    // no target screen is even made.
+    void tapWithoutNavigationStackOpensNothing_data()
+    {
+        QTest::addColumn<bool>("screenShown");
+        QTest::newRow("a screen without a navigation stack") << true;
+        QTest::newRow("no screen") << false;
+    }
     void tapWithoutNavigationStackOpensNothing()
     {
+        QFETCH(bool, screenShown);
         ViewController presented;
         LKTopNotiView banner;
         banner.setMessage(pushEvent(1));
-        env->screens->visible = &presented;
+        env->screens->visible = screenShown ? &presented : nullptr;
         banner.selectedTheNoti();
-        QVERIFY(presented.findChildren<BannerTarget *>().isEmpty());
+        QCOMPARE(BannerTarget::made, 0);
         QVERIFY(!presented.presentedViewController());
-        env->screens->visible = nullptr;
-        banner.selectedTheNoti();
     }
 
     // A target screen that cannot take its key property (a stand-in of a screen not built yet) is not made.
@@ -224,11 +240,6 @@ private slots:
         Storyboard::main().registerFactory("LKWendaDetailTableViewController", [] { return new ViewController; });
         banner.selectedTheNoti();
         QCOMPARE(nav.depth(), 1);
-        Storyboard::main().registerFactory("LKWendaDetailTableViewController", [] {
-            auto *t = new BannerTarget;
-            t->setObjectName("LKWendaDetailTableViewController");
-            return t;
-        });
     }
 };
 

@@ -53,10 +53,7 @@ InputFunctionView *bar()
 
 LKAskDiscussListTableViewController *open(ScreenHarness &h, bool showtext = true, const QString &replyid = "1202")
 {
-    auto *d = h.push<LKAskDiscussListTableViewController>(kDiscussion, {{"replyid", replyid}, {"showtext", showtext}});
-    if (!d || !h.waitForView(d) || !ScreenHarness::settled(d->list()))
-        return nullptr;
-    return d;
+    return h.openScreen<LKAskDiscussListTableViewController>(kDiscussion, {{"replyid", replyid}, {"showtext", showtext}});
 }
 
 // "text@side" of every bubble ("picture@side" for a picture).

@@ -132,11 +132,7 @@ class TestExchange : public QObject
     // The exchange tab's root, shown with its feed in.
     LKJiaoLiuTableViewController *openFeed(ScreenHarness &h)
     {
-        h.tabs()->tabBarItemTapped(2);
-        auto *feed = qobject_cast<LKJiaoLiuTableViewController *>(h.navigation()->topViewController());
-        if (!feed || !h.waitForView(feed) || !ScreenHarness::settled(feed->list()))
-            return nullptr;
-        return feed;
+        return h.openTab<LKJiaoLiuTableViewController>(2);
     }
 
     LKThirdTableViewController *openCircle(ScreenHarness &h)

@@ -83,10 +83,7 @@ class TestFriendChat : public QObject
 
     LKFriendDiscussTableViewController *open(ScreenHarness &h, const QString &friendid = QStringLiteral("1002"))
     {
-        auto *screen = h.push<LKFriendDiscussTableViewController>(kChat, {{"friendid", friendid}});
-        if (!screen || !h.waitForView(screen) || !ScreenHarness::settled(screen->list()))
-            return nullptr;
-        return screen;
+        return h.openScreen<LKFriendDiscussTableViewController>(kChat, {{"friendid", friendid}});
     }
 
 private slots:
@@ -160,10 +157,10 @@ private slots:
         QVERIFY(h.waitForView(screen));
         QVERIFY(ScreenHarness::settled(screen->list()));
         QTRY_VERIFY(screen->presentedViewController());  // the login screen
-        QCOMPARE(h.server.requestsFor("my_chat_list").size(), 0);
+        QCOMPARE(h.sent("my_chat_list"), 0);
         QCOMPARE(bubbles(screen), QStringList());
         screen->sendMessage(bar(), QStringLiteral("你好"));
-        QCOMPARE(h.server.requestsFor("my_chat_post").size(), 0);
+        QCOMPARE(h.sent("my_chat_post"), 0);
     }
 
     // A text goes with an empty picture dictionary, a picture by the
@@ -232,7 +229,7 @@ private slots:
         bar()->TextViewInput()->setText(QStringLiteral("   "));  // three blanks: the bar hands over ""
         bar()->sendMessage();
         screen->sendMessage(bar(), QString());
-        QCOMPARE(h.server.requestsFor("my_chat_post").size(), 0);
+        QCOMPARE(h.sent("my_chat_post"), 0);
         QCOMPARE(bubbles(screen), kNewest);
     }
 

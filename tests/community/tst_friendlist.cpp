@@ -3,8 +3,8 @@
 // friends in the server's order with their rows, a row opening the chat with
 // that friend, the delete button of a swiped row removing the row only once
 // the server agrees (deletions answered out of order each removing their own
-// row, a refused one none), nothing asked while signed out, and the exchange
-// tab's entry reaching the list.
+// row, a refused one none), nothing asked while signed out, and the me tab's
+// entry reaching the list.
 #include "ScreenHarness.h"
 #include "SignedIn.h"
 #include "StandInScreen.h"
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(screen->friends()->count(), 0);
         QCOMPARE(screen->presentedViewController(), nullptr);
         screen->deleteRow(0);  // no row: nothing asked
-        QCOMPARE(h.server.requestsFor("my_friend_delete").size(), 0);
+        QCOMPARE(h.sent("my_friend_delete"), 0);
     }
 
     // The me tab's fourth button reaches the friend list.

@@ -47,19 +47,12 @@ void signInSample(const QString &id = QStringLiteral("1001"), const QJsonValue &
 // The me tab, selected as a tap on the tab bar selects it.
 LKFourthTableViewController *meTab(ScreenHarness &h)
 {
-    h.tabs()->tabBarItemTapped(kMeTab);
-    auto *tab = qobject_cast<LKFourthTableViewController *>(h.navigation()->viewControllers().value(0));
-    if (!tab || !h.waitForView(tab))
-        return nullptr;
-    return tab;
+    return h.openTab<LKFourthTableViewController>(kMeTab);
 }
 
 LKFourthTableViewController *openUserPage(ScreenHarness &h, const QString &userid)
 {
-    auto *page = h.push<LKFourthTableViewController>(kMe, {{"userid", userid}});
-    if (!page || !h.waitForView(page) || !ScreenHarness::settled(page->list()))
-        return nullptr;
-    return page;
+    return h.openScreen<LKFourthTableViewController>(kMe, {{"userid", userid}});
 }
 
 // Whether the sign-in gate has shown the login screen (a stand-in here); it is closed again.
@@ -143,7 +136,7 @@ private slots:
         QVERIFY(tab->isBackButtonHidden());
         QVERIFY(h.findItem("myIcon0"));
         QVERIFY(!h.findItem("backButton"));
-        QVERIFY(h.server.requestsFor("app_user_info").isEmpty());
+        QCOMPARE(h.sent("app_user_info"), 0);
         h.render("me-tab");
 
         // The settings button opens the settings, signed in or not.
@@ -413,7 +406,7 @@ private slots:
             QVERIFY(h.topStandIn());
             QCOMPARE(h.topStandIn()->identifier(), QStringLiteral("LKFriendDiscussTableViewController"));
             QCOMPARE(h.topStandIn()->given().value("friendid").toString(), userid);
-            QVERIFY(h.server.requestsFor("my_friend_post").isEmpty());
+            QCOMPARE(h.sent("my_friend_post"), 0);
         } else if (button == "icon_user_add.png") {
             QVERIFY(h.click("setUpButton"));
             QTRY_COMPARE(h.server.requestsFor("my_friend_post").size(), 1);
@@ -449,8 +442,7 @@ private slots:
         QVERIFY(!page->isBackButtonHidden());
         QVERIFY(h.findItem("backButton"));
         page->seupButtonClicked();
-        h.render();
-        QVERIFY(h.server.requestsFor("my_friend_post").isEmpty());
+        QCOMPARE(h.sent("my_friend_post"), 0);
         QCOMPARE(h.navigation()->topViewController(), page);
         h.server.release();
         QTRY_VERIFY(page->isLoaded());
@@ -481,7 +473,7 @@ private slots:
         QVERIFY(!page->isLevelShown());
         QVERIFY(page->isSetUpButtonHidden());
         page->seupButtonClicked();
-        QVERIFY(h.server.requestsFor("my_friend_post").isEmpty());
+        QCOMPARE(h.sent("my_friend_post"), 0);
         QPointer<LKFourthTableViewController> gone(page);
         QVERIFY(h.click("backButton"));
         QTRY_VERIFY(!gone);

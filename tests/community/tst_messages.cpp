@@ -70,10 +70,7 @@ class TestMessages : public QObject
 
     LKMyMessageTableViewController *open(ScreenHarness &h)
     {
-        auto *screen = h.push<LKMyMessageTableViewController>(kScreen);
-        if (!screen || !h.waitForView(screen) || !ScreenHarness::settled(screen->list()))
-            return nullptr;
-        return screen;
+        return h.openScreen<LKMyMessageTableViewController>(kScreen);
     }
 
 private slots:
@@ -359,7 +356,7 @@ private slots:
         QVERIFY(h.alertMessages().contains(alert->message()));
         alert->clickButton(0);
         QVERIFY(!screen->deleteAllAlert());
-        QCOMPARE(h.server.requestsFor("my_message_delete").size(), 0);
+        QCOMPARE(h.sent("my_message_delete"), 0);
 
         button->trigger();
         screen->deleteAllAlert()->clickButton(1);
@@ -413,8 +410,7 @@ private slots:
         screen->deleteAllMessages();
         QVERIFY(screen->deleteAllAlert());
         screen->deleteAllAlert()->clickButton(1);
-        QCoreApplication::processEvents();
-        QCOMPARE(h.server.requestsFor("my_message_delete").size(), 0);
+        QCOMPARE(h.sent("my_message_delete"), 0);
     }
 };
 

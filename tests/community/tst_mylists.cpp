@@ -43,15 +43,6 @@ class TestMyLists : public QObject
 {
     Q_OBJECT
 
-    template <class T>
-    T *open(ScreenHarness &h, const QString &identifier)
-    {
-        auto *screen = h.push<T>(identifier);
-        if (!screen || !h.waitForView(screen) || !ScreenHarness::settled(screen->list()))
-            return nullptr;
-        return screen;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -103,7 +94,7 @@ private slots:
         h.server.onAction(action, [&h, &empty](const FixtureServer::Request &r) {
             return empty ? FixtureServer::json({{"state", 1}, {"list", QJsonArray()}}) : h.defaultReply(r);
         });
-        auto *screen = open<MyPicListViewController>(h, identifier);
+        auto *screen = h.openScreen<MyPicListViewController>(identifier);
         QVERIFY(screen);
         QCOMPARE(screen->navigationItem()->title(), title);
         QVERIFY(screen->isEmpty());
@@ -138,7 +129,7 @@ private slots:
         QFETCH(bool, reloads);
         ScreenHarness h;
         signIn();
-        auto *screen = open<MyPicListViewController>(h, identifier);
+        auto *screen = h.openScreen<MyPicListViewController>(identifier);
         QVERIFY(screen);
         screen->list()->footerRereshing();
         QVERIFY(ScreenHarness::settled(screen->list()));
@@ -193,7 +184,7 @@ private slots:
         ScreenHarness h;
         signIn();
         h.server.onAction("pic_like_post", FixtureServer::json({{"state", state}, {"like", like}, {"result", ""}}));
-        auto *screen = open<MyPicListViewController>(h, identifier);
+        auto *screen = h.openScreen<MyPicListViewController>(identifier);
         QVERIFY(screen);
         QStringList rows = picids(screen);
         const auto pic = screen->pics().at(3);

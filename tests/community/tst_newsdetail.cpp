@@ -93,10 +93,7 @@ class TestNewsDetail : public QObject
 
     LKNewsDetailTableViewController *open(ScreenHarness &h, const QString &newsid = QStringLiteral("301"))
     {
-        auto *screen = h.push<LKNewsDetailTableViewController>(kDetail, {{"newsid", newsid}});
-        if (!screen || !h.waitForView(screen) || !ScreenHarness::settled(screen->list()))
-            return nullptr;
-        return screen;
+        return h.openScreen<LKNewsDetailTableViewController>(kDetail, {{"newsid", newsid}});
     }
 
 private slots:
@@ -492,8 +489,8 @@ private slots:
             screen->sendPicture(bar(), photo());
         else
             screen->sendMessage(bar(), text);
+        QCOMPARE(h.sent("news_reply_post"), 0);
         QTRY_COMPARE(bool(screen->presentedViewController()), login);
-        QCOMPARE(h.server.requestsFor("news_reply_post").size(), 0);
     }
 };
 

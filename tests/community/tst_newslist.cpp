@@ -68,11 +68,7 @@ class TestNewsList : public QObject
     // The news tab in front, its first page in.
     LKNewsTableViewController *openTab(ScreenHarness &h)
     {
-        h.tabs()->setSelectedIndex(3);
-        auto *screen = qobject_cast<LKNewsTableViewController *>(h.navigation()->topViewController());
-        if (!screen || !h.waitForView(screen) || !ScreenHarness::settled(screen->list()))
-            return nullptr;
-        return screen;
+        return h.openTab<LKNewsTableViewController>(3);
     }
 
 private slots:

@@ -42,10 +42,7 @@ void prepare(const QJsonValue &user = 1001)
 // The detail of picid pushed and its first page in.
 LKTushuoDetailTableViewController *open(ScreenHarness &h, const QString &picid = QStringLiteral("501"))
 {
-    auto *detail = h.push<LKTushuoDetailTableViewController>(kDetail, {{"picid", picid}});
-    if (!detail || !h.waitForView(detail) || !ScreenHarness::settled(detail->list()))
-        return nullptr;
-    return detail;
+    return h.openScreen<LKTushuoDetailTableViewController>(kDetail, {{"picid", picid}});
 }
 
 InputFunctionView *bar()

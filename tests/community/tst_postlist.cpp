@@ -49,10 +49,7 @@ class TestPostList : public QObject
 
     LKTuShuoTableViewController *open(ScreenHarness &h, uint parentid = 2)
     {
-        auto *screen = h.push<LKTuShuoTableViewController>(kList, {{"parentid", parentid}, {"title", "学习"}}, true);
-        if (!screen || !h.waitForView(screen) || !settled(screen->list()))
-            return nullptr;
-        return screen;
+        return h.openScreen<LKTuShuoTableViewController>(kList, {{"parentid", parentid}, {"title", "学习"}}, true);
     }
 
 private slots:

@@ -92,10 +92,7 @@ QJsonObject pictureAt(const QString &url)
 // The detail pushed and its first page in.
 LKWendaDetailTableViewController *open(ScreenHarness &h, const QString &askid = QStringLiteral("101"))
 {
-    auto *detail = h.push<LKWendaDetailTableViewController>(kDetail, {{"askid", askid}});
-    if (!detail || !h.waitForView(detail) || !ScreenHarness::settled(detail->list()))
-        return nullptr;
-    return detail;
+    return h.openScreen<LKWendaDetailTableViewController>(kDetail, {{"askid", askid}});
 }
 
 // The lookup lists stored and the sample pupil (1001, who asked question 101)

@@ -86,10 +86,7 @@ bool settled(LKWendaTableViewController *screen)
 // The question list pushed onto the tab in front (its tab bar kept), its first page in.
 LKWendaTableViewController *openList(ScreenHarness &h)
 {
-    auto *screen = h.push<LKWendaTableViewController>(kList, {}, false);
-    if (!screen || !h.waitForView(screen) || !settled(screen))
-        return nullptr;
-    return screen;
+    return h.openScreen<LKWendaTableViewController>(kList, {}, false);
 }
 
 // A click in the middle of the visible item of that name; false when there is none.

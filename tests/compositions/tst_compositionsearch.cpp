@@ -249,6 +249,7 @@ private slots:
         const int depth = int(h.navigation()->viewControllers().size());
         QVERIFY(!h.tabs()->isTabBarHidden());
         h.server.clearRequests();
+        const int searches = h.sent("article_search");
         if (tap.startsWith("type:")) {
             QVERIFY(h.click("searchField", screen->viewIfLoaded()));
             typeText(h.quickWindow(), tap.mid(5));
@@ -259,7 +260,7 @@ private slots:
         QCoreApplication::processEvents();
         if (!opens) {
             QCOMPARE(h.navigation()->viewControllers().size(), depth);
-            QCOMPARE(h.server.requestsFor("article_search").size(), 0);
+            QCOMPARE(h.sent("article_search"), searches);
             return;
         }
         QCOMPARE(h.navigation()->viewControllers().size(), depth + 1);

@@ -206,6 +206,29 @@ private slots:
         QTRY_COMPARE(bannerIds(), QStringList{"2"});
     }
 
+    // A read hands the stream at most 256 KB (the connection's read buffer), so
+    // an over-long object is cut soon after the bound, however much the server
+    // has sent: 8 MB of one unfinished object written at once, and at the cut
+    // the link has taken in no more than the bound and one read.
+    void aReadTakesInABoundedPiece()
+    {
+        constexpr qint64 kOneRead = 256 * 1024;
+        QVERIFY(connected());
+        qint64 takenAtCut = -1;
+        QObject watching;
+        connect(link.get(), &Singleton::stateChanged, &watching, [&] {
+            if (link->state() == Singleton::WaitingToReconnect && takenAtCut < 0)
+                takenAtCut = link->stream().receivedBytes();
+        });
+        const QByteArray head = "{\"id\":\"1\",\"item\":{\"text\":\"";
+        server->pushWrite(head + QByteArray(8 * 1024 * 1024, 'a'));
+        QVERIFY(server->waitForPushLinkClosed(0));
+        QTRY_VERIFY(takenAtCut >= 0);
+        QVERIFY2(takenAtCut > PushStreamBuffer::kMaxObjectBytes, QByteArray::number(takenAtCut));
+        QVERIFY2(takenAtCut <= PushStreamBuffer::kMaxObjectBytes + kOneRead, QByteArray::number(takenAtCut));
+        QVERIFY(banners.isEmpty());
+    }
+
     // ---- the state table ---------------------------------------------------------------
     void serverCloseReconnectsAfterThirtySeconds()
     {
@@ -267,45 +290,48 @@ private slots:
     }
 
     // Signing out cancels what the link still waits for: nothing of one pupil's
-    // link runs for the next. Signed out 10 s into the 30-second wait to
-    // reconnect (or while a connect waits for its 3-second time-out), then
-    // another pupil signs in with an answer without push-link settings: past
-    // the 30 s the link is still down, connecting nowhere, so no greeting goes
-    // out with the old key. The next settings greet the new pupil with the new key.
+    // link runs for the next. The link dropped and waits 30 s to reconnect;
+    // signed out 10 s into that wait, or 1 s into a connect that new settings
+    // started 10 s into it (the connect waits for its 3-second time-out, the
+    // reconnect still waits too: the cut of the connect alone leaves the link
+    // down until that reconnect runs). Then another pupil signs in with an
+    // answer without push-link settings: past the 30 s and the time-out the
+    // link is still down, connecting nowhere, so no greeting goes out with the
+    // old key. The next settings greet the new pupil with the new key.
     void signingOutCancelsWhatTheLinkWaitsFor_data()
     {
         QTest::addColumn<bool>("connecting");  // signed out while connecting, else while waiting to reconnect
         QTest::newRow("the reconnect, 10 s into its wait") << false;
-        QTest::newRow("the connect time-out") << true;
+        QTest::newRow("a connect under way, the reconnect still waiting") << true;
     }
     void signingOutCancelsWhatTheLinkWaitsFor()
     {
         QFETCH(bool, connecting);
+        QVERIFY(connected());
+        server->closePushLinks();
+        QTRY_COMPARE(link->state(), Singleton::WaitingToReconnect);
+        env->clock->advance(10000);
+        QCOMPARE(link->state(), Singleton::WaitingToReconnect);
         if (connecting) {
-            signIn(1001, kPupil);
             settings();
             QCOMPARE(link->state(), Singleton::Connecting);  // nothing has run the event loop yet
             env->clock->advance(1000);
-        } else {
-            QVERIFY(connected());
-            server->closePushLinks();
-            QTRY_COMPARE(link->state(), Singleton::WaitingToReconnect);
-            env->clock->advance(10000);
-            QCOMPARE(link->state(), Singleton::WaitingToReconnect);
+            QCOMPARE(link->state(), Singleton::Connecting);
         }
         LKUtileClass::clearLogin();
         QCOMPARE(link->state(), Singleton::Down);
         LKUtileClass::saveUserInformationWithUserDic({{"id", 1002}, {"username", "小红"}, {"password", "C4CA4238A0B923820DCC509A6F75849B"}});
 
-        // Past the 30 s (31 s into the wait; or past a time-out 3 s into the
-        // connect and the 30 s after it), the event loop not yet run.
-        env->clock->advance(connecting ? 33000 : 21000);
+        // Past the 30 s of the reconnect (31 s into its wait) and the connect's
+        // time-out, the event loop not yet run.
+        env->clock->advance(21000);
         QCOMPARE(link->state(), Singleton::Down);
         QVERIFY(!link->socket() || link->socket()->isDisconnected());
         QCOMPARE(env->clock->pendingCount(), 0);
 
-        // What the server saw: the first pupil's greeting (when it got that
-        // far), then, with the next settings, the new pupil's with the new key.
+        // What the server saw: the first pupil's greeting, then, with the next
+        // settings, the new pupil's with the new key (the connect cut at the
+        // sign-out greeted nobody).
         const QString next = QStringLiteral("k-push-next-77c0");
         LKUtileClass::saveSocketWithDic({{"host", "127.0.0.1"}, {"port", server->pushPort()}, {"key", next}});
         const auto greetings = [this] {
@@ -317,10 +343,9 @@ private slots:
         };
         QVERIFY(QTest::qWaitFor([&] { return !greetings().isEmpty() && greetings().last().value("key") == next; }, 5000));
         QCOMPARE(link->state(), Singleton::Connected);
-        QList<QJsonObject> expected;
-        if (!connecting)
-            expected << QJsonObject{{"id", 1001}, {"username", "小明"}, {"password", kPassword}, {"key", kKey}};
-        expected << QJsonObject{{"id", 1002}, {"username", "小红"}, {"password", "C4CA4238A0B923820DCC509A6F75849B"}, {"key", next}};
+        const QList<QJsonObject> expected{
+            {{"id", 1001}, {"username", "小明"}, {"password", kPassword}, {"key", kKey}},
+            {{"id", 1002}, {"username", "小红"}, {"password", "C4CA4238A0B923820DCC509A6F75849B"}, {"key", next}}};
         QCOMPARE(greetings(), expected);
     }
 

@@ -96,10 +96,7 @@ class TestCatalogue : public QObject
 
     LKDianduTableViewController *openAlbums(ScreenHarness &h)
     {
-        auto *screen = h.push<LKDianduTableViewController>(kAlbums, {{"aubumid", "1"}}, false);
-        if (!screen || !h.waitForView(screen) || !settled(screen->list()))
-            return nullptr;
-        return screen;
+        return h.openScreen<LKDianduTableViewController>(kAlbums, {{"aubumid", "1"}}, false);
     }
 
     // A book package served at path; the first answer stops after stallAfter bytes (-1: never).

@@ -88,10 +88,7 @@ class TestCompositions : public QObject
 
     LKZuoWenTableViewController *openAlbums(ScreenHarness &h, bool primary)
     {
-        auto *screen = h.push<LKZuoWenTableViewController>(kAlbums, {{"primary", primary}}, false);
-        if (!screen || !h.waitForView(screen) || !settled(screen->list()))
-            return nullptr;
-        return screen;
+        return h.openScreen<LKZuoWenTableViewController>(kAlbums, {{"primary", primary}}, false);
     }
     LKZuowenListTableViewController *openUnits(ScreenHarness &h, const QString &albumid = "31")
     {

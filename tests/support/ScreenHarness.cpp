@@ -167,6 +167,16 @@ int ScreenHarness::sent(const QString &action) const
     return env->http->sent(action);
 }
 
+ViewController *ScreenHarness::selectTab(int index)
+{
+    TabBarController *bar = tabs();
+    if (!bar)
+        return nullptr;
+    bar->tabBarItemTapped(index);
+    NavigationController *nav = navigation();
+    return nav ? nav->viewControllers().value(0) : nullptr;
+}
+
 void ScreenHarness::pop()
 {
     if (NavigationController *nav = navigation())

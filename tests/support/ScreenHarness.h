@@ -34,11 +34,9 @@ class Window;
 // offscreen, with the QML alert layer.
 //
 //   ScreenHarness h;
-//   auto *news = h.push("LKNewsDetailTableViewController", {{"newsid", "301"}});
-//   QVERIFY(h.waitForView(news));
-//   auto *list = news->property("list").value<LKPagedList *>();
-//   QTRY_VERIFY(!list->isHeaderRefreshing());
-//   QCOMPARE(ScreenHarness::role(list->model(), 0, "text"), QVariant("写得真好！"));
+//   auto *news = h.openScreen<LKNewsDetailTableViewController>("LKNewsDetailTableViewController", {{"newsid", "301"}});
+//   QVERIFY(news);                            // shown, its first page in
+//   QCOMPARE(ScreenHarness::role(news->list()->model(), 0, "text"), QVariant("写得真好！"));
 //   h.setReachable(false);
 //   h.drag({187, 150}, {187, 450});          // pull down in the window
 //   h.env->clock->advance(1000);              // the 1-second end
@@ -102,6 +100,29 @@ public:
     void pop();
     // Until the screen's view is loaded and in the window, drawn once.
     bool waitForView(ViewController *screen, int timeoutMs = kWaitMs);
+    // A screen with a paged list (T::list()) pushed as push() pushes it, until
+    // its view is shown and its list has settled (the first page in); nullptr
+    // when the storyboard cannot make it or either wait runs out.
+    template <class T>
+    T *openScreen(const QString &identifier, const QVariantMap &properties = {}, bool hidesBottomBar = true)
+    {
+        return shown(push<T>(identifier, properties, hidesBottomBar));
+    }
+    // The tab at index selected as a tap on the tab bar selects it, its root
+    // screen waited for as openScreen() waits.
+    template <class T>
+    T *openTab(int index)
+    {
+        return shown(qobject_cast<T *>(selectTab(index)));
+    }
+    // screen (nullptr passes through) once its view is shown and its list settled.
+    template <class T>
+    T *shown(T *screen)
+    {
+        return screen && waitForView(screen) && settled(screen->list()) ? screen : nullptr;
+    }
+    // Taps the tab bar's item at index; the root screen of that tab.
+    ViewController *selectTab(int index);
     // render(name): one frame drawn; with KW_HARNESS_GRAB_DIR set, a named
     // frame is saved there as <name>.png to be looked at.
 

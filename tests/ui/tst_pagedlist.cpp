@@ -118,15 +118,6 @@ class TestPagedList : public QObject
 {
     Q_OBJECT
 
-    template <class T>
-    static T *open(ScreenHarness &h, const QString &identifier, const QVariantMap &properties = {})
-    {
-        auto *screen = h.push<T>(identifier, properties);
-        if (!screen || !h.waitForView(screen))
-            return nullptr;
-        return screen;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -144,8 +135,8 @@ private slots:
     void pagesByStart()
     {
         ScreenHarness h;
-        auto *screen = open<AskListTestScreen>(h, "AskListTestScreen", {{"grade", "3"}});
-        QVERIFY(screen);
+        auto *screen = h.push<AskListTestScreen>("AskListTestScreen", {{"grade", "3"}});
+        QVERIFY(screen && h.waitForView(screen));
         LKPagedList *list = screen->list();
         // The header refreshes from the opening; the footer has the screen's text until an answer.
         QVERIFY(list->isHeaderRefreshing());
@@ -218,10 +209,9 @@ private slots:
     {
         QFETCH(bool, footer);
         ScreenHarness h;
-        auto *screen = open<AskListTestScreen>(h, "AskListTestScreen");
+        auto *screen = h.openScreen<AskListTestScreen>("AskListTestScreen");
         QVERIFY(screen);
         LKPagedList *list = screen->list();
-        QVERIFY(settled(list));
         const QStringList rows = rowTexts(list);
         h.setReachable(false);
         const int probes = h.env->reachability->probes;
@@ -269,10 +259,9 @@ private slots:
         QFETCH(bool, footer);
         QFETCH(QString, kind);
         ScreenHarness h;
-        auto *screen = open<AskListTestScreen>(h, "AskListTestScreen");
+        auto *screen = h.openScreen<AskListTestScreen>("AskListTestScreen");
         QVERIFY(screen);
         LKPagedList *list = screen->list();
-        QVERIFY(settled(list));
         const QStringList rows = rowTexts(list);
         bool fail = true;
         h.server.onAction("ask_list", [&](const FixtureServer::Request &r) {
@@ -305,10 +294,9 @@ private slots:
     void aPullDownEndsALoadMoreUnderWay()
     {
         ScreenHarness h;
-        auto *screen = open<AskListTestScreen>(h, "AskListTestScreen");
+        auto *screen = h.openScreen<AskListTestScreen>("AskListTestScreen");
         QVERIFY(screen);
         LKPagedList *list = screen->list();
-        QVERIFY(settled(list));
         auto transport = std::make_shared<CountingTransport>();
         Platform::setHttp(transport);
         h.server.onAction("ask_list", [](const FixtureServer::Request &r) {
@@ -352,10 +340,9 @@ private slots:
         ScreenHarness h;
         auto transport = std::make_shared<CountingTransport>();
         Platform::setHttp(transport);
-        auto *screen = open<AskListTestScreen>(h, "AskListTestScreen");
+        auto *screen = h.openScreen<AskListTestScreen>("AskListTestScreen");
         QVERIFY(screen);
         LKPagedList *list = screen->list();
-        QVERIFY(settled(list));
         h.server.onAction("ask_list", [olderFails](const FixtureServer::Request &r) {
             if (r.json.value("grade") == QJsonValue("1")) {
                 FixtureServer::Reply older = olderFails ? failing("transport") : questions({"一年级的问题"});
@@ -410,10 +397,9 @@ private slots:
                 return ScreenHarness::sampleReply(r);
             return firstPage == "empty" ? questions({}) : failing(firstPage);
         });
-        auto *screen = open<AskListTestScreen>(h, "AskListTestScreen");
+        auto *screen = h.openScreen<AskListTestScreen>("AskListTestScreen");
         QVERIFY(screen);
         LKPagedList *list = screen->list();
-        QVERIFY(settled(list));
         QVERIFY(list->hasFooter());
         QCOMPARE(list->isFooterShown(), footer);
         h.render();
@@ -476,10 +462,9 @@ private slots:
             reply.hold = hold;
             return reply;
         });
-        auto *screen = open<HeaderTestScreen>(h, "HeaderTestScreen", {{"tableHeaderHeight", from}});
+        auto *screen = h.openScreen<HeaderTestScreen>("HeaderTestScreen", {{"tableHeaderHeight", from}});
         QVERIFY(screen);
         LKPagedList *list = screen->list();
-        QVERIFY(settled(list));
         QTRY_COMPARE(list->overshoot(), 0.0);
         QQuickItem *view = named(screen, "headerTestList");
         QQuickItem *header = named(screen, "tableHeader");
@@ -532,10 +517,9 @@ private slots:
         QFETCH(bool, bar);
         QFETCH(double, keyboard);
         ScreenHarness h;
-        auto *screen = open<HeaderTestScreen>(h, "HeaderTestScreen", {{"tableHeaderHeight", 200.0}, {"hostsReplyBar", bar}});
+        auto *screen = h.openScreen<HeaderTestScreen>("HeaderTestScreen", {{"tableHeaderHeight", 200.0}, {"hostsReplyBar", bar}});
         QVERIFY(screen);
         LKPagedList *list = screen->list();
-        QVERIFY(settled(list));
         QTRY_COMPARE(list->overshoot(), 0.0);
         QQuickItem *view = named(screen, "headerTestList");
         QQuickItem *footer = named(screen, "pagedListFooter");
@@ -585,10 +569,9 @@ private slots:
                                                             QJsonObject{{"id", "902"}, {"text", "第十条"}}}}});
         });
         NewsDetailTestScreen::headItems = 0;
-        auto *screen = open<NewsDetailTestScreen>(h, "NewsDetailTestScreen", {{"newsid", "301"}});
+        auto *screen = h.openScreen<NewsDetailTestScreen>("NewsDetailTestScreen", {{"newsid", "301"}});
         QVERIFY(screen);
         LKPagedList *list = screen->list();
-        QVERIFY(settled(list));
         const QJsonObject head =
             ScreenHarness::samples().answerFor({{"action", "news_detail"}, {"start", -1}}).value("list").toArray().first().toObject();
         QCOMPARE(screen->articleTitle(), head.value("title").toString());
@@ -716,8 +699,8 @@ private slots:
             return reply;
         });
         NewsDetailTestScreen::headItems = 0;
-        QPointer<NewsDetailTestScreen> screen = open<NewsDetailTestScreen>(h, "NewsDetailTestScreen", {{"newsid", "301"}});
-        QVERIFY(screen);
+        QPointer<NewsDetailTestScreen> screen = h.push<NewsDetailTestScreen>("NewsDetailTestScreen", {{"newsid", "301"}});
+        QVERIFY(screen && h.waitForView(screen));
         if (footer) {
             QVERIFY(settled(screen->list()));
             screen->list()->footerRereshing();
