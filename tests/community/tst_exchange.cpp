@@ -5,6 +5,7 @@
 // the circle menu's turning and snapping, its icons' taps, and the centre
 // button's sprite and rings on the virtual clock.
 #include "ScreenHarness.h"
+#include "ShownText.h"
 #include "StandInScreen.h"
 
 #include "AllScreens.h"
@@ -60,17 +61,6 @@ QString textOf(QQuickItem *row, const char *name)
 {
     auto *item = row ? row->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
     return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
-}
-
-// Whether every text item of a row shows its text as plain text.
-bool allPlainText(QQuickItem *row)
-{
-    for (const char *name : {"biaoqianLabel", "TitleLabel", "dateLabel", "goldLabel"}) {
-        auto *item = row->findChild<QQuickItem *>(QString::fromLatin1(name));
-        if (!item || item->property("textFormat").toInt() != Qt::PlainText)
-            return false;
-    }
-    return true;
 }
 
 // Feed elements as the server sends them; "@/" in an address stands for the
@@ -313,7 +303,7 @@ private slots:
         const QString time = ScreenHarness::role(rows, 0, "time").toString();
         QCOMPARE(time.isEmpty(), kind.isEmpty());
         QCOMPARE(textOf(row, "dateLabel"), time);
-        QVERIFY(allPlainText(row));
+        QVERIFY(ShownText::allPlainText(row, {"biaoqianLabel", "TitleLabel", "dateLabel", "goldLabel"}));
         // The reward and its coin.
         QCOMPARE(ScreenHarness::role(rows, 0, "showsReward").toBool(), reward);
         QCOMPARE(h.findItem("goldLabel", row) != nullptr, reward);

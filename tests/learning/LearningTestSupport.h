@@ -97,23 +97,6 @@ inline FixtureServer::Handler firstEntryWith(const ScreenHarness &h, const QStri
     };
 }
 
-// What a line of text items shows: the texts of its visible text items in
-// the order they stand, each marked "(markup)" when the item reads its text
-// as anything but plain text (a server value must never be read as markup).
-inline QString shownText(QQuickItem *line)
-{
-    if (!line || !line->isVisible())
-        return {};
-    if (line->inherits("QQuickText")) {
-        const bool plain = line->property("textFormat").toInt() == 0;  // Text.PlainText
-        return line->property("text").toString() + (plain ? QString() : QStringLiteral("(markup)"));
-    }
-    QString out;
-    for (QQuickItem *child : line->childItems())
-        out += shownText(child);
-    return out;
-}
-
 // The values of one role, row by row.
 inline QStringList roleColumn(const QAbstractItemModel *model, const QByteArray &role)
 {
@@ -121,17 +104,6 @@ inline QStringList roleColumn(const QAbstractItemModel *model, const QByteArray 
     for (int i = 0; i < model->rowCount(); ++i)
         out << ScreenHarness::role(model, i, role).toString();
     return out;
-}
-
-// The rows of a test that an album row shows server values as plain text: a
-// count, a learner number and a name (`markedName`, in markup) holding "<" and "&".
-inline void addPlainTextRows(const QString &markedName)
-{
-    QTest::addColumn<QString>("count");
-    QTest::addColumn<QString>("learn");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("angle brackets and an ampersand") << "<12>" << "3&5" << markedName;
-    QTest::newRow("markup and an entity") << "<font color='red'>9</font>" << "1&lt;2" << "A &amp; B";
 }
 
 // An album of the sample answers' "video_album" list, by its id.

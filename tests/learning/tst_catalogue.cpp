@@ -324,23 +324,6 @@ private slots:
         QCOMPARE(screen->albums().size(), 4);
     }
 
-    void anAlbumOpensItsParts()
-    {
-        ScreenHarness h;
-        storeLookupLists();
-        auto *screen = openAlbums(h);
-        QVERIFY(screen);
-        QCOMPARE(screen->albums().size(), 8);  // the sample class 1
-        screen->didSelectRowAtIndex(1);
-        auto *parts = qobject_cast<LKBookpartTableViewController *>(top(h));
-        QVERIFY(parts);
-        QCOMPARE(parts->title(), QStringLiteral("语文 一年级下册"));
-        QCOMPARE(parts->albumid(), QStringLiteral("22"));
-        QVERIFY(h.waitForView(parts));
-        QTRY_COMPARE(h.server.requestsFor("book_part").size(), 1);
-        QCOMPARE(h.server.requestsFor("book_part").first().json.value("parent"), QJsonValue("22"));
-    }
-
     // ---- the parts list ----
 
     void partsInIntegerOrderWithTheirTexts()
@@ -655,34 +638,6 @@ private slots:
         frame(h);
         QCOMPARE(changes.size(), 1);  // nothing new, nothing refreshed
         QCOMPARE(resets.size(), 0);
-    }
-
-    // Server values are shown as they came, as plain text: a row whose name,
-    // count and learners hold "<" and "&" (the model's roles hold them
-    // unchanged, the row's text items show them, none reads markup).
-    void serverValuesShowAsPlainText_data()
-    {
-        addPlainTextRows(QStringLiteral("<b>语文</b>"));
-    }
-    void serverValuesShowAsPlainText()
-    {
-        QFETCH(QString, count);
-        QFETCH(QString, learn);
-        QFETCH(QString, name);
-        ScreenHarness h;
-        h.server.onAction("book_album", firstEntryWith(h, "list", {{"count", count}, {"learn", learn}, {"name", name}}));
-        auto *screen = openAlbums(h);
-        QVERIFY(screen);
-        QCOMPARE(ScreenHarness::role(screen->list()->model(), 0, "count").toString(), count);
-        QCOMPARE(ScreenHarness::role(screen->list()->model(), 0, "learn").toString(), learn);
-        QCOMPARE(ScreenHarness::role(screen->list()->model(), 0, "name").toString(), name);
-        h.render();
-        QQuickItem *row = h.findItem("albumRow0", screen->viewIfLoaded());
-        QVERIFY(row);
-        // (a text item reading markup shows "(markup)" after its text)
-        QCOMPARE((QStringList{shownText(h.findItem("albumName", row)), shownText(h.findItem("albumCount", row)),
-                              shownText(h.findItem("albumLearners", row))}),
-                 (QStringList{name, "共" + count + "课", learn + "人学习"}));
     }
 };
 

@@ -132,12 +132,6 @@ private slots:
         QCOMPARE(screen->navigationItem()->rightBarButtonItems().size(), 1);
         screen->navigationItem()->rightBarButtonItems().first()->trigger();
         QCOMPARE(top(h), screen);
-        // A row opens its units, titled by the album.
-        screen->didSelectRowAtIndex(2);
-        auto *units = qobject_cast<LKZuowenListTableViewController *>(top(h));
-        QVERIFY(units);
-        QCOMPARE(units->albumid(), QStringLiteral("33"));
-        QCOMPARE(units->title(), QStringLiteral("五年级作文"));
     }
 
     void facets_data()
@@ -322,35 +316,6 @@ private slots:
         QCOMPARE(screen->dataArray()->rowCount(), 0);
         screen->didSelectRowAtIndex(0);
         QCOMPARE(screen->selectedIndexpath(), -1);
-    }
-
-    // Server values are shown as they came, as plain text: a row whose name,
-    // count and learners hold "<" and "&" (the model's roles hold them
-    // unchanged, the row's text items show them, none reads markup).
-    void serverValuesShowAsPlainText_data()
-    {
-        addPlainTextRows(QStringLiteral("<b>三年级</b>"));
-    }
-    void serverValuesShowAsPlainText()
-    {
-        QFETCH(QString, count);
-        QFETCH(QString, learn);
-        QFETCH(QString, name);
-        ScreenHarness h;
-        storeLookupLists();
-        h.server.onAction("article_album", firstEntryWith(h, "list", {{"count", count}, {"learn", learn}, {"name", name}}));
-        auto *screen = openAlbums(h, true);
-        QVERIFY(screen);
-        QCOMPARE(ScreenHarness::role(screen->list()->model(), 0, "count").toString(), count);
-        QCOMPARE(ScreenHarness::role(screen->list()->model(), 0, "learn").toString(), learn);
-        QCOMPARE(ScreenHarness::role(screen->list()->model(), 0, "name").toString(), name);
-        h.render();
-        QQuickItem *row = h.findItem("albumRow0", screen->viewIfLoaded());
-        QVERIFY(row);
-        // (a text item reading markup shows "(markup)" after its text)
-        QCOMPARE((QStringList{shownText(h.findItem("albumName", row)), shownText(h.findItem("albumCount", row)),
-                              shownText(h.findItem("albumLearners", row))}),
-                 (QStringList{name, "共" + count + "篇", learn + "人学习"}));
     }
 };
 

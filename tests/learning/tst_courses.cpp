@@ -460,37 +460,6 @@ private slots:
         QVERIFY(log.contains("didSelectImageWithNumber2"));
         QCOMPARE(home->navigationController()->topViewController(), home);
     }
-
-    // Server values are shown as they came, as plain text: an album of the
-    // lessons section whose name, count and learners hold "<" and "&" (the
-    // model's roles hold them unchanged, the cell's text items show them,
-    // none reads markup).
-    void serverValuesShowAsPlainText_data()
-    {
-        addPlainTextRows(QStringLiteral("<b>数学</b>"));
-    }
-    void serverValuesShowAsPlainText()
-    {
-        QFETCH(QString, count);
-        QFETCH(QString, learn);
-        QFETCH(QString, name);
-        ScreenHarness h;
-        h.server.onAction("app_init_learn",
-                          firstEntryWith(h, "video_list", {{"count", count}, {"learn", learn}, {"name", name}}));
-        auto *screen = openCourses(h);
-        QVERIFY(screen);
-        QTRY_COMPARE(screen->videolist().size(), 4);
-        QCOMPARE(roleColumn(screen->videolistModel(), "count").value(0), count);
-        QCOMPARE(roleColumn(screen->videolistModel(), "learn").value(0), learn);
-        QCOMPARE(roleColumn(screen->videolistModel(), "name").value(0), name);
-        h.render();
-        QQuickItem *cell = h.findItem("albumRow0", screen->viewIfLoaded());
-        QVERIFY(cell);
-        // (a text item reading markup shows "(markup)" after its text)
-        QCOMPARE((QStringList{shownText(h.findItem("albumName", cell)), shownText(h.findItem("albumCount", cell)),
-                              shownText(h.findItem("albumLearners", cell))}),
-                 (QStringList{name, count + "课时全", learn + "人学习"}));
-    }
 };
 
 QTEST_MAIN(TestCourses)

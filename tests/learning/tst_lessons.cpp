@@ -118,7 +118,9 @@ private slots:
     }
     void cleanupTestCase() { LessonPlayer::setFactory({}); }
 
-    void theAlbumListOpensAnAlbumsLessons()
+    // The lesson albums as the server lists them (a tapped row opens its
+    // album: tst_albumlists).
+    void theAlbumListShowsTheAlbums()
     {
         ScreenHarness h;
         auto *list = h.push<LKwktTableViewController>("LKwktTableViewController", {}, false);
@@ -126,15 +128,6 @@ private slots:
         QTRY_COMPARE(list->albums().size(), 4);
         QCOMPARE(roleColumn(list->albumsModel(), "name").value(1), QStringLiteral("古诗词赏析"));
         QCOMPARE(roleColumn(list->albumsModel(), "count").value(3), QStringLiteral("0"));  // no count sent
-        list->didSelectRowAtIndex(1);
-        auto *lessons = qobject_cast<LKVideoPartTableViewController *>(top(h));
-        QVERIFY(lessons);
-        QVERIFY(lessons->album());
-        QCOMPARE(JsonValue::textForm(lessons->album()->albumId), QStringLiteral("12"));
-        QVERIFY(h.waitForView(lessons));
-        QCOMPARE(lessons->title(), QStringLiteral("古诗词赏析"));
-        QTRY_COMPARE(lessons->videos().size(), 2);
-        QCOMPARE(h.server.requestsFor("video_part").first().json.value("parent"), QJsonValue("12"));
     }
 
     void theFirstLessonPlaysAtOnceAndTapsSwitch_data()
@@ -290,35 +283,6 @@ private slots:
         QCOMPARE(screen->selectedRow(), -1);
         QVERIFY(playerOf(screen)->calls.isEmpty());
         QVERIFY(h.alertMessages().isEmpty());
-    }
-
-    // Server values are shown as they came, as plain text: a row whose name,
-    // count and learners hold "<" and "&" (the model's roles hold them
-    // unchanged, the row's text items show them, none reads markup).
-    void serverValuesShowAsPlainText_data()
-    {
-        addPlainTextRows(QStringLiteral("<b>数学</b>"));
-    }
-    void serverValuesShowAsPlainText()
-    {
-        QFETCH(QString, count);
-        QFETCH(QString, learn);
-        QFETCH(QString, name);
-        ScreenHarness h;
-        h.server.onAction("video_album", firstEntryWith(h, "list", {{"count", count}, {"learn", learn}, {"name", name}}));
-        auto *list = h.push<LKwktTableViewController>("LKwktTableViewController", {}, false);
-        QVERIFY(list && h.waitForView(list));
-        QTRY_COMPARE(list->albums().size(), 4);
-        QCOMPARE(roleColumn(list->albumsModel(), "count").value(0), count);
-        QCOMPARE(roleColumn(list->albumsModel(), "learn").value(0), learn);
-        QCOMPARE(roleColumn(list->albumsModel(), "name").value(0), name);
-        h.render();
-        QQuickItem *row = h.findItem("albumRow0", list->viewIfLoaded());
-        QVERIFY(row);
-        // (a text item reading markup shows "(markup)" after its text)
-        QCOMPARE((QStringList{shownText(h.findItem("albumName", row)), shownText(h.findItem("albumCount", row)),
-                              shownText(h.findItem("albumLearners", row))}),
-                 (QStringList{name, count + "课时", learn + "人学习"}));
     }
 };
 
