@@ -327,8 +327,8 @@ void catalogue()
         readRows(rows);
     }
     leave(screen);
-    LKDiandufenleiTableView::forgetSharedChooser();
-    LKPaixuTableView::forgetSharedMenu();
+    LKDiandufenleiTableView::forgetShared();
+    LKPaixuTableView::forgetShared();
 }
 
 // ---- 4: the parts list ----

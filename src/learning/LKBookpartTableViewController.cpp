@@ -4,9 +4,8 @@
 #include "JsonValue.h"
 #include "LKKDLAPI.h"
 #include "LearningLists.h"
-#include "PageAppViewController.h"
 #include "RVDownloadManager.h"
-#include "Storyboard.h"
+#include "ScreenHelpers.h"
 
 const LKListModelOf<LKBookpartRow>::Roles &LKBookpartTableViewCell::partRoles()
 {
@@ -107,13 +106,8 @@ void LKBookpartTableViewController::didSelectRowAtIndex(int row)
     if (!r || !r->part)
         return;
     if (manager().isCompletion(r->url)) {
-        auto *reader = qobject_cast<PageAppViewController *>(
-            Storyboard::main().instantiateViewControllerWithIdentifier(kReaderIdentifier));
-        if (!reader)
-            return;
-        reader->setPart(r->part);
-        reader->setHidesBottomBarWhenPushed(true);
-        showViewController(reader);
+        ScreenHelpers::show(this, kReaderIdentifier, {{QStringLiteral("bookpart"), QVariant::fromValue(r->part)}},
+                            ScreenHelpers::HidesTabBar);
         return;
     }
     const QString url = r->url;

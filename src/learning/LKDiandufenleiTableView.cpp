@@ -3,23 +3,6 @@
 #include "JsonValue.h"
 #include "LearningLists.h"
 
-namespace {
-LKDiandufenleiTableView *g_shared = nullptr;
-}
-
-LKDiandufenleiTableView *LKDiandufenleiTableView::shared()
-{
-    if (!g_shared)
-        g_shared = new LKDiandufenleiTableView;
-    return g_shared;
-}
-
-void LKDiandufenleiTableView::forgetSharedChooser()
-{
-    delete g_shared;
-    g_shared = nullptr;
-}
-
 LKDiandufenleiTableView *LKDiandufenleiTableView::shareTableViewWithdata(const QJsonArray &fenleis,
                                                                        const QString &currentFenlei, int tag)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "OverlayMenu.h"
+#include "SharedMenu.h"
 
 #include <QJsonArray>
 #include <QObject>
@@ -31,7 +32,7 @@ public:
 //   // the screen's view hosts it while it is open for that screen:
 //   Loader { active: chooser.shown && chooser.delegateObject === root.controller
 //            sourceComponent: LKDiandufenleiTableViewView { chooser: ... } }
-class LKDiandufenleiTableView : public QObject
+class LKDiandufenleiTableView : public QObject, public SharedMenu<LKDiandufenleiTableView>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -40,12 +41,9 @@ class LKDiandufenleiTableView : public QObject
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
     Q_PROPERTY(QObject *delegateObject READ delegateObject NOTIFY shownChanged)
 public:
-    static LKDiandufenleiTableView *shared();
     // Fills the shared chooser ({"id", "name"} entries), not yet shown.
     static LKDiandufenleiTableView *shareTableViewWithdata(const QJsonArray &fenleis, const QString &currentFenlei,
                                                           int tag);
-    // The next shared() makes a new chooser (each test case starts afresh).
-    static void forgetSharedChooser();
 
     const QJsonArray &fenleis() const { return m_fenleis; }
     QString currentfenlei() const { return m_currentfenlei; }
@@ -67,6 +65,7 @@ signals:
     void shownChanged();
 
 private:
+    friend class SharedMenu<LKDiandufenleiTableView>;
     LKDiandufenleiTableView();
 
     QJsonArray m_fenleis;

@@ -4,23 +4,6 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 
-namespace {
-LKPaixuTableView *g_shared = nullptr;
-}
-
-LKPaixuTableView *LKPaixuTableView::shared()
-{
-    if (!g_shared)
-        g_shared = new LKPaixuTableView;
-    return g_shared;
-}
-
-void LKPaixuTableView::forgetSharedMenu()
-{
-    delete g_shared;
-    g_shared = nullptr;
-}
-
 LKPaixuTableView *LKPaixuTableView::shareParxuTableViewWithBookAlbums(const LKList<LKBookAlbum> &albums)
 {
     LKPaixuTableView *menu = shared();

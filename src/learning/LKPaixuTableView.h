@@ -1,6 +1,7 @@
 #pragma once
 #include "LKModels.h"
 #include "OverlayMenu.h"
+#include "SharedMenu.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -12,7 +13,7 @@
 // outside it closes it without choosing. Closing posts "paixuhide" (no object);
 // the album list, observing it, takes the albums back from the menu when an
 // entry was chosen.
-class LKPaixuTableView : public QObject
+class LKPaixuTableView : public QObject, public SharedMenu<LKPaixuTableView>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,10 +21,8 @@ class LKPaixuTableView : public QObject
     Q_PROPERTY(OverlayMenu *menu READ menu CONSTANT)
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
 public:
-    static LKPaixuTableView *shared();
     // Fills the shared menu with the albums shown (nothing chosen yet), not yet shown.
     static LKPaixuTableView *shareParxuTableViewWithBookAlbums(const LKList<LKBookAlbum> &albums);
-    static void forgetSharedMenu();
 
     OverlayMenu *menu() const { return m_menu; }
     // The albums, ordered by the entry chosen since the menu was filled.
@@ -41,6 +40,7 @@ signals:
     void shownChanged();
 
 private:
+    friend class SharedMenu<LKPaixuTableView>;
     LKPaixuTableView();
 
     LKList<LKBookAlbum> m_albums;

@@ -199,6 +199,13 @@ bool LKUtileClass::userInformationExits()
     return defaults().value(kUserKey).isObject() && Platform::credentials().read(kPasswordAccount).has_value();
 }
 
+QString LKUtileClass::signedInUserId()
+{
+    if (!userInformationExits())
+        return {};
+    return JsonValue::textForm(defaults().value(kUserKey).toObject().value(QStringLiteral("id")));
+}
+
 void LKUtileClass::clearLogin()
 {
     defaults().remove(kUserKey);

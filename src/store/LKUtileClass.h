@@ -19,6 +19,10 @@ public:
     static void saveUserInformationWithUserDic(const QJsonObject &record);  // empty record: removes
     static std::optional<QJsonObject> UserInformation();
     static bool userInformationExits();
+    // The signed-in pupil's id (the record's "id" as text): empty when nobody is
+    // signed in as userInformationExits() counts it, or the record has no id. The
+    // one rule of every "is this mine" check.
+    static QString signedInUserId();
     static void clearLogin();
 
     // Push-link settings ("socket"); its "key" lives in the credential store.

@@ -109,7 +109,7 @@ private slots:
         ScreenHarness h;
         signIn();
         storeLookupLists();
-        LKgradesubjectView::forgetSharedPicker();
+        LKgradesubjectView::forgetShared();
         auto *list = h.push<LKWendaTableViewController>(QStringLiteral("LKWendaTableViewController"), {}, false);
         QVERIFY(list && h.waitForView(list));
         list->rightBarbuttonitemClicked();
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(!composer->chosenPicture());
         QVERIFY(composer->postItem()->isEnabled());
         QCOMPARE(composer->navigationItem()->rightBarButtonItems(), QList<BarButtonItem *>{composer->postItem()});
-        LKgradesubjectView::forgetSharedPicker();
+        LKgradesubjectView::forgetShared();
     }
 
     // The stepper: taps (- and +), the reward shown and sent as `money`.

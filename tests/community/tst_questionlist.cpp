@@ -126,8 +126,8 @@ private slots:
         ScreenHarness::standIn("LKFourthTableViewController", "我的");
         ScreenHarness::failOnQmlWarnings();
     }
-    void init() { LKgradesubjectView::forgetSharedPicker(); }
-    void cleanupTestCase() { LKgradesubjectView::forgetSharedPicker(); }
+    void init() { LKgradesubjectView::forgetShared(); }
+    void cleanupTestCase() { LKgradesubjectView::forgetShared(); }
 
     // The list follows the paged-list convention with "ask_list", asking for
     // the picker's grade and subject (a fresh picker: "0" and "0").
@@ -322,13 +322,13 @@ private slots:
         QCOMPARE(thePicker()->subjects().size(), 1);
         h.pop();
         QTRY_COMPARE(h.navigation()->depth(), 1);
-        LKgradesubjectView::forgetSharedPicker();
+        LKgradesubjectView::forgetShared();
         const QJsonArray grades = ScreenHarness::samples().answerFor({{"action", "app_init"}}).value("grade_class").toArray();
         QCOMPARE(thePicker()->grades().size(), grades.size() + 1);
         QCOMPARE(thePicker()->grades().at(1), grades.at(0));
 
         // Anything in a list that is not an entry is left out.
-        LKgradesubjectView::forgetSharedPicker();
+        LKgradesubjectView::forgetShared();
         LKUtileClass::saveAppInitWithInitDic(
             {{"grade_class", QJsonArray{QJsonObject{{"id", "1"}, {"name", "一年级"}}, "二年级", 3, QJsonValue::Null,
                                         QJsonArray{}, QJsonObject{{"id", "2"}, {"name", "二年级"}}}}});

@@ -70,10 +70,12 @@ private slots:
         const QString password = "C4CA4238A0B923820DCC509A6F75849B";
         QVERIFY(!LKUtileClass::userInformationExits());
         QVERIFY(!LKUtileClass::UserInformation());
+        QCOMPARE(LKUtileClass::signedInUserId(), QString());
         const QJsonObject record{{"id", 42}, {"username", "小明"}, {"password", password}, {"level", "3"},
                                  {"face", "http://127.0.0.1:9/f.png"}};
         LKUtileClass::saveUserInformationWithUserDic(record);
         QVERIFY(LKUtileClass::userInformationExits());
+        QCOMPARE(LKUtileClass::signedInUserId(), QString("42"));  // a number's text
         // Flushed at once, and the settings file never holds the password.
         const QByteArray file = fileBytes(*env->defaults);
         QVERIFY(file.contains("userInfomation"));
@@ -93,6 +95,7 @@ private slots:
         QVERIFY(log.contains("cleared"));
         QVERIFY(!LKUtileClass::userInformationExits());
         QVERIFY(!LKUtileClass::UserInformation());
+        QCOMPARE(LKUtileClass::signedInUserId(), QString());
         QVERIFY(!env->credentials->read("userInfomation.password").has_value());
         QVERIFY(!fileBytes(*env->defaults).contains("userInfomation"));
     }
@@ -109,6 +112,8 @@ private slots:
         Platform::setUserDefaults(reopened);
         Platform::setCredentials(std::make_shared<MemoryCredentialStore>());
         QVERIFY(!LKUtileClass::userInformationExits());
+        // Nothing is the pupil's own any more: no id counts as signed in.
+        QCOMPARE(LKUtileClass::signedInUserId(), QString());
         // The user name can still be offered; no password is made up.
         const auto kept = LKUtileClass::UserInformation();
         QVERIFY(kept);
@@ -118,6 +123,7 @@ private slots:
         // Signing in again brings the pupil back.
         LKUtileClass::saveUserInformationWithUserDic(record);
         QVERIFY(LKUtileClass::userInformationExits());
+        QCOMPARE(LKUtileClass::signedInUserId(), QString("42"));
     }
 
     void emptyRecordSignsOut()

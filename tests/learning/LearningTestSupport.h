@@ -34,8 +34,8 @@ inline void storeLookupLists()
 // Each case starts with new shared menus.
 inline void forgetSharedMenus()
 {
-    LKDiandufenleiTableView::forgetSharedChooser();
-    LKPaixuTableView::forgetSharedMenu();
+    LKDiandufenleiTableView::forgetShared();
+    LKPaixuTableView::forgetShared();
 }
 
 // The first visible item named name under item.

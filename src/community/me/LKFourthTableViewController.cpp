@@ -237,9 +237,8 @@ void LKFourthTableViewController::makeUserInformationWithDic(const QJsonObject &
     m_stars = starsFor(level);
 
     if (!isTab()) {
-        const std::optional<QJsonObject> me = LKUtileClass::UserInformation();
-        const bool signedIn = LKUtileClass::userInformationExits() && me;
-        if (!signedIn || m_userid == text(*me, "id")) {
+        const QString me = LKUtileClass::signedInUserId();
+        if (me.isEmpty() || m_userid == me) {
             m_setUpButtonHidden = true;
         } else {
             m_isFriend = JsonValue::integerValue(record.value(QStringLiteral("friend"))) == 1;
@@ -335,10 +334,9 @@ void LKFourthTableViewController::avatarPicked(const QImage &picture)
 {
     if (picture.isNull())
         return;
-    const std::optional<QJsonObject> starter = LKUtileClass::UserInformation();
-    if (!starter)
+    const QString starterId = LKUtileClass::signedInUserId();
+    if (starterId.isEmpty())
         return;
-    const QString starterId = text(*starter, "id");
     LKKDLAPI::setFaceWithFace(
         PictureUpload::avatar(picture), Dispatch::bound(this, [this, starterId](const std::optional<QJsonObject> &answer) {
             if (!answer || !LKKDLAPI::isSuccess(*answer))
@@ -346,7 +344,7 @@ void LKFourthTableViewController::avatarPicked(const QImage &picture)
             // The face belongs to the pupil who changed it: after a sign-out (and
             // perhaps another pupil's sign-in) the answer is not stored.
             const std::optional<QJsonObject> current = LKUtileClass::UserInformation();
-            if (!LKUtileClass::userInformationExits() || !current || text(*current, "id") != starterId)
+            if (LKUtileClass::signedInUserId() != starterId || !current)
                 return;
             QJsonObject record = *current;
             record.insert(QStringLiteral("face"), answer->value(QStringLiteral("face")));

@@ -1,7 +1,6 @@
 #include "LKTushuoDetailTableViewController.h"
 
 #include "Dispatch.h"
-#include "JsonValue.h"
 #include "LKKDLAPI.h"
 #include "LKUtileClass.h"
 #include "NavigationController.h"
@@ -79,11 +78,8 @@ void LKTushuoDetailTableViewController::setMypic(const std::shared_ptr<LKPic> &p
 {
     m_mypic = pic;
     // The delete button only for the post's author, signed in.
-    bool own = false;
-    if (pic && pic->author && LKUtileClass::userInformationExits()) {
-        const std::optional<QJsonObject> user = LKUtileClass::UserInformation();
-        own = user && JsonValue::textForm(user->value(QStringLiteral("id"))) == pic->author->authorid;
-    }
+    const QString me = LKUtileClass::signedInUserId();
+    const bool own = pic && pic->author && !me.isEmpty() && me == pic->author->authorid;
     if (own && !m_delete) {
         m_delete = new BarButtonItem(QString(), this);
         m_delete->setImageName(kDeleteImage);

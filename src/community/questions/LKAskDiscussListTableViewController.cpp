@@ -1,7 +1,6 @@
 #include "LKAskDiscussListTableViewController.h"
 
 #include "Dispatch.h"
-#include "JsonValue.h"
 #include "LKColor.h"
 #include "LKJiaoliuTableViewCell1.h"
 #include "LKKDLAPI.h"
@@ -103,8 +102,7 @@ void LKAskDiscussListTableViewController::loaded(const QJsonObject &answer)
 
 int LKAskDiscussListTableViewController::sideOfSentBubble() const
 {
-    const std::optional<QJsonObject> user = LKUtileClass::UserInformation();
-    const QString userid = user ? JsonValue::textForm(user->value(QStringLiteral("id"))) : QString();
+    const QString userid = LKUtileClass::signedInUserId();
     const QString asker = m_header->authorid();
     return !userid.isEmpty() && userid == asker ? ChatMessage::Other : ChatMessage::Own;
 }

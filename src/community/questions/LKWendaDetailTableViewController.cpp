@@ -89,14 +89,6 @@ void LKWendaDetailTableViewController::headerRereshing()
     m_list->headerRereshing();
 }
 
-QString LKWendaDetailTableViewController::signedInId() const
-{
-    if (!LKUtileClass::userInformationExits())
-        return {};
-    const std::optional<QJsonObject> user = LKUtileClass::UserInformation();
-    return user ? JsonValue::textForm(user->value(QStringLiteral("id"))) : QString();
-}
-
 bool LKWendaDetailTableViewController::isAdopted() const
 {
     return myask() && LKJiaoliuTableViewCell1::isAdopted(*myask());
@@ -104,7 +96,7 @@ bool LKWendaDetailTableViewController::isAdopted() const
 
 bool LKWendaDetailTableViewController::isAsker() const
 {
-    const QString user = signedInId();
+    const QString user = LKUtileClass::signedInUserId();
     return !user.isEmpty() && user == m_header->authorid();
 }
 
@@ -134,7 +126,7 @@ void LKWendaDetailTableViewController::setShowtext(bool showtext)
 void LKWendaDetailTableViewController::showJianpanView()
 {
     bool may = false;
-    const QString user = signedInId();
+    const QString user = LKUtileClass::signedInUserId();
     if (!user.isEmpty() && user != m_header->authorid()) {
         may = true;
         for (const auto &reply : askReplyList()->rows()) {
@@ -257,7 +249,7 @@ void LKWendaDetailTableViewController::prepareForSegue(StoryboardSegue &segue, Q
     if (segue.identifier != QLatin1String("showAskDiscussList") || !m_segueReply || !segue.destination)
         return;
     // The discussion is open to the asker and the answerer.
-    const QString user = signedInId();
+    const QString user = LKUtileClass::signedInUserId();
     const QString answerer = m_segueReply->author ? m_segueReply->author->authorid : QString();
     const bool showtext = !user.isEmpty() && (user == m_header->authorid() || user == answerer);
     segue.destination->setProperty("replyid", JsonValue::textForm(m_segueReply->replyid));

@@ -109,7 +109,6 @@ private:
     void pictureSizeKnown(const QString &url);
     void setShowtext(bool showtext);
     void answered();
-    QString signedInId() const;
 
     QString m_askid;
     LKPagedListOf<LKAskReply, LKAsk> *m_list;

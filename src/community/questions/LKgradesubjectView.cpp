@@ -7,8 +7,6 @@
 #include "ViewController.h"
 
 namespace {
-LKgradesubjectView *g_shared = nullptr;
-
 // The first entry, then the lookup list's entries (anything but an entry is left out).
 QJsonArray entries(const QString &firstName, const std::optional<QJsonArray> &lookup)
 {
@@ -30,19 +28,6 @@ OverlayMenu::Section section(const QString &title, const QJsonArray &entries)
     }
     return s;
 }
-}
-
-LKgradesubjectView *LKgradesubjectView::sharegradesubjectView()
-{
-    if (!g_shared)
-        g_shared = new LKgradesubjectView;
-    return g_shared;
-}
-
-void LKgradesubjectView::forgetSharedPicker()
-{
-    delete g_shared;
-    g_shared = nullptr;
 }
 
 LKgradesubjectView::LKgradesubjectView()

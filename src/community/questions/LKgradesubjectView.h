@@ -1,5 +1,6 @@
 #pragma once
 #include "OverlayMenu.h"
+#include "SharedMenu.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,7 +29,7 @@ class ViewController;
 // two sections with the highlighted chip of each; its view is
 // LKgradesubjectViewView.qml (an OverlayMenuPopup below the navigation bar),
 // whose dimmed area is the menu's: a tap there is tapedFullView.
-class LKgradesubjectView : public QObject
+class LKgradesubjectView : public QObject, public SharedMenu<LKgradesubjectView>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,9 +50,7 @@ public:
         bool operator==(const IndexPath &) const = default;
     };
 
-    static LKgradesubjectView *sharegradesubjectView();
-    // The next sharegradesubjectView() makes a new picker (each test case starts afresh).
-    static void forgetSharedPicker();
+    static LKgradesubjectView *sharegradesubjectView() { return shared(); }
 
     const QJsonArray &grades() const { return m_grades; }
     const QJsonArray &subjects() const { return m_subjects; }
@@ -93,6 +92,7 @@ signals:
     void highlightChanged();
 
 private:
+    friend class SharedMenu<LKgradesubjectView>;
     LKgradesubjectView();
     QJsonObject entryAt(int section, int row) const;
     // The menu's chosen rows follow the highlights.

@@ -1,7 +1,6 @@
 #include "ReplyMode.h"
 
 #include "InputFunctionView.h"
-#include "JsonValue.h"
 #include "LKUtileClass.h"
 #include "Log.h"
 #include "NotificationNames.h"
@@ -82,12 +81,10 @@ void ReplyMode::commentMode()
 
 bool ReplyMode::replyTo(const ReplyTarget &target)
 {
-    if (LKUtileClass::userInformationExits()) {
-        const std::optional<QJsonObject> user = LKUtileClass::UserInformation();
-        if (user && JsonValue::textForm(user->value(QStringLiteral("id"))) == target.replyid) {
-            Log::write(QStringLiteral("不能回复自己的"));
-            return false;
-        }
+    const QString me = LKUtileClass::signedInUserId();
+    if (!me.isEmpty() && me == target.replyid) {
+        Log::write(QStringLiteral("不能回复自己的"));
+        return false;
     }
     if (!m_discuss) {
         if (InputFunctionView *b = bar()) {

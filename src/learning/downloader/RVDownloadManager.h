@@ -109,6 +109,9 @@ public:
 private:
     friend class RVDownloadWorker;
     qint64 packageSize(const QString &url) const;
+    // start and pause: the task's new state (Running or Suspended), handed to its
+    // queue, and the state callback told (0 or 1); nothing for a completed task.
+    void moveTo(const QString &url, RVDownloadTask::State target);
     // Called from the downloads' queues.
     // Opens the package file for writing and stores the total in the record and the
     // total-size table, all under the lock, unless the record is gone (the part was

@@ -1,19 +1,25 @@
 #pragma once
 #include "ContentViewController.h"
 #include "LKModelView.h"
+#include "LKModels.h"
 #include "ViewController.h"
 
 #include <QList>
 #include <QPointer>
 #include <memory>
 
-struct LKBookPart;
-
 // The point-reading reader: one book part, its pages in reading order, one page
 // screen shown at a time and made afresh whenever it is shown. Pages turn by
 // dragging (an animated page turn stands in for the page curl) and by the jump
 // scripts that arrive through "pageController". Opening records the analytics
 // event "event_diandu" and marks the part as read on the server ("Book_Read").
+//
+// The part to read is its key property `bookpart`: the part's record itself, as
+// the parts list has it (every member with the JSON type the server sent), not an
+// id to look it up by, since no answer holds one part alone:
+//
+//   ScreenHelpers::show(this, QStringLiteral("PageAppViewController"),
+//                       {{"bookpart", QVariant::fromValue(part)}}, ScreenHelpers::HidesTabBar);
 class PageAppViewController : public ViewController
 {
     Q_OBJECT
@@ -24,6 +30,8 @@ class PageAppViewController : public ViewController
     Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
     // +1 after a turn forward, -1 after a turn back, 0 after a jump or the first page.
     Q_PROPERTY(int lastTurn READ lastTurn NOTIFY currentPageChanged)
+    // The key property: the part to read (std::shared_ptr<LKBookPart>), set before the view loads.
+    Q_PROPERTY(std::shared_ptr<LKBookPart> bookpart READ part WRITE setPart)
 public:
     explicit PageAppViewController(QObject *parent = nullptr);
     ~PageAppViewController() override;
