@@ -4,20 +4,20 @@
 #include "LearningLists.h"
 
 namespace {
-LKDiandufenleiTableView *g_shared = nullptr;
+LKDiandufenleiTableView *g_filterMenu = nullptr;
 }
 
 LKDiandufenleiTableView *LKDiandufenleiTableView::shared()
 {
-    if (!g_shared)
-        g_shared = new LKDiandufenleiTableView;
-    return g_shared;
+    if (!g_filterMenu)
+        g_filterMenu = new LKDiandufenleiTableView;
+    return g_filterMenu;
 }
 
 void LKDiandufenleiTableView::forgetSharedChooser()
 {
-    delete g_shared;
-    g_shared = nullptr;
+    delete g_filterMenu;
+    g_filterMenu = nullptr;
 }
 
 LKDiandufenleiTableView *LKDiandufenleiTableView::shareTableViewWithdata(const QJsonArray &fenleis,

@@ -5,20 +5,20 @@
 #include "NotificationNames.h"
 
 namespace {
-LKPaixuTableView *g_shared = nullptr;
+LKPaixuTableView *g_sortMenu = nullptr;
 }
 
 LKPaixuTableView *LKPaixuTableView::shared()
 {
-    if (!g_shared)
-        g_shared = new LKPaixuTableView;
-    return g_shared;
+    if (!g_sortMenu)
+        g_sortMenu = new LKPaixuTableView;
+    return g_sortMenu;
 }
 
 void LKPaixuTableView::forgetSharedMenu()
 {
-    delete g_shared;
-    g_shared = nullptr;
+    delete g_sortMenu;
+    g_sortMenu = nullptr;
 }
 
 LKPaixuTableView *LKPaixuTableView::shareParxuTableViewWithBookAlbums(const LKList<LKBookAlbum> &albums)
