@@ -222,16 +222,6 @@ void videoList(const Call &c, std::shared_ptr<M> (*factory)(const QJsonObject &)
         [hook](const QString &) { fire(hook); });
 }
 
-QJsonArray arrayOf(const QJsonValue &v)
-{
-    return v.isArray() ? v.toArray() : QJsonArray();
-}
-
-QJsonObject objectOf(const QJsonValue &v)
-{
-    return v.isObject() ? v.toObject() : QJsonObject();
-}
-
 // Epoch seconds of a timestamp as sent (a number or a numeric text).
 std::optional<double> secondsOf(const QJsonValue &v)
 {
@@ -355,8 +345,8 @@ void LKKDLAPI::appInitPostWithCallback(std::function<void(const QList<PostFeedEn
                    "appInitPostWithCallback===>error:%@"),
               [callback = std::move(callback)](const QJsonObject &answer) {
                   QList<PostFeedEntry> entries;
-                  for (const QJsonValue &v : arrayOf(answer.value(L("list")))) {
-                      const QJsonObject element = objectOf(v);
+                  for (const QJsonValue &v : answer.value(L("list")).toArray()) {
+                      const QJsonObject element = v.toObject();
                       const QJsonValue kind = element.value(L("class"));
                       const QJsonValue item = element.value(L("item"));
                       if (!item.isObject())
@@ -424,8 +414,8 @@ void LKKDLAPI::getWeiKeTangZhuanJiLBWithParent(const QJsonValue &parent, ListCal
     videoList(call("video_part", J, None, p, "", "getWeiKeTangZhuanJiLBWithParent====error:%@"),
               &LKSqlParser::parserVideoWithDic, std::move(callback), std::move(onFailure),
               [](const QJsonObject &a, bool has) {
-                  const QJsonArray part = arrayOf(a.value(L("part")));
-                  const QJsonValue name = part.isEmpty() ? QJsonValue() : objectOf(part.first()).value(L("name"));
+                  const QJsonArray part = a.value(L("part")).toArray();
+                  const QJsonValue name = part.isEmpty() ? QJsonValue() : part.first().toObject().value(L("name"));
                   Log::write(fill("getWeiKeTangZhuanJiLBWithParent==success:%@", describe(name)));
                   Log::write(fill("getWeiKeTangZhuanJiLBWithParent====success:%@", describeAnswer(a, has)));
               });
@@ -524,7 +514,7 @@ void LKKDLAPI::askReplyListWithId(const QJsonValue &askid, int start, int length
     onSuccess(call("ask_reply_list", T, None, p, "askReplyListWithId===>success:%@",
                    "askReplyListWithId===>error:%@"),
               [callback = std::move(callback)](const QJsonObject &answer) {
-                  const QJsonObject ask = objectOf(answer.value(L("ask")));
+                  const QJsonObject ask = answer.value(L("ask")).toObject();
                   // The adopted answer's id, compared as text; only a text or a
                   // number names one.
                   const QJsonValue adopt = ask.value(L("adopt"));
@@ -532,7 +522,7 @@ void LKKDLAPI::askReplyListWithId(const QJsonValue &askid, int start, int length
                   const QString adoptText = JsonValue::textForm(adopt);
                   AskReplyList result;
                   result.ask = LKSqlParser::parserAskWithDic(ask);
-                  for (const QJsonValue &v : arrayOf(answer.value(L("list")))) {
+                  for (const QJsonValue &v : answer.value(L("list")).toArray()) {
                       if (!v.isObject())
                           continue;
                       const QJsonObject element = v.toObject();
@@ -618,7 +608,7 @@ void LKKDLAPI::newsDetailWithNewsid(const QJsonValue &newsid, int start, uint le
     putId(p, "parent", newsid);
     onSuccess(call("news_detail", T, A, p, "", "newsDetailWithNewsid===>error:%@"),
               [callback = std::move(callback), start](const QJsonObject &answer) {
-                  QJsonArray list = arrayOf(answer.value(L("list")));
+                  QJsonArray list = answer.value(L("list")).toArray();
                   NewsDetailPage page;
                   if (start == -1 && !list.isEmpty()) {
                       const QJsonValue head = list.takeAt(0);
@@ -659,7 +649,7 @@ void LKKDLAPI::picreplyListWithStart(int start, uint length, const QJsonValue &p
     onSuccess(call("pic_reply_list", J, A, p, "picreplyListWithStart==>success:%@",
                    "picreplyListWithStart==>error:%@"),
               [callback = std::move(callback), start](const QJsonObject &answer) {
-                  QJsonArray list = arrayOf(answer.value(L("list")));
+                  QJsonArray list = answer.value(L("list")).toArray();
                   PicReplyPage page;
                   if (start == -1 && !list.isEmpty()) {
                       const QJsonValue head = list.takeAt(0);
@@ -816,7 +806,7 @@ void LKKDLAPI::appuserinfoWithId(const QJsonValue &userid, std::function<void(co
                    "appuserinfoWithCallback===>error:%@"),
               [callback = std::move(callback)](const QJsonObject &answer) {
                   UserInfo info;
-                  for (const QJsonValue &v : arrayOf(answer.value(L("pic_list")))) {
+                  for (const QJsonValue &v : answer.value(L("pic_list")).toArray()) {
                       if (!v.isObject())
                           continue;
                       ProfileEntry e;
@@ -826,7 +816,7 @@ void LKKDLAPI::appuserinfoWithId(const QJsonValue &userid, std::function<void(co
                       Log::write(e.type);
                       info.list.append(e);
                   }
-                  for (const QJsonValue &v : arrayOf(answer.value(L("ask_list")))) {
+                  for (const QJsonValue &v : answer.value(L("ask_list")).toArray()) {
                       if (!v.isObject())
                           continue;
                       ProfileEntry e;

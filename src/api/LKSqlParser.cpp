@@ -37,14 +37,9 @@ QString timeOf(const QJsonValue &v)
     return LKUtileClass::formateString(numeric(v));
 }
 
-QJsonObject objectOf(const QJsonValue &v)
-{
-    return v.isObject() ? v.toObject() : QJsonObject();
-}
-
 std::shared_ptr<LKAuthor> authorOf(const QJsonObject &dic)
 {
-    return LKAuthor::authorWithAuthor(objectOf(dic.value(L("author"))));
+    return LKAuthor::authorWithAuthor(dic.value(L("author")).toObject());
 }
 
 // "0" when absent or null, otherwise the text form.
@@ -299,7 +294,7 @@ std::shared_ptr<LKMessage> LKSqlParser::parserMessageWithDic(const QJsonObject &
     m->messageid = dic.value(L("id"));
     m->time = timeOf(dic.value(L("time")));
     m->over = dic.value(L("over"));
-    m->item = parserMessageItemWithDic(objectOf(dic.value(L("item"))));
+    m->item = parserMessageItemWithDic(dic.value(L("item")).toObject());
     return m;
 }
 

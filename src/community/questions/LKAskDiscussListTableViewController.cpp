@@ -13,12 +13,12 @@
 
 namespace {
 // The discussion's header: 80 + the text + a picture 9/16 of the screen wide.
-constexpr double kBaseHeight = 80;
-constexpr double kPictureGap = 0;
+constexpr double kDiscussHeaderHeight = 80;
+constexpr double kDiscussPictureGap = 0;
 }
 
 LKAskDiscussListTableViewController::LKAskDiscussListTableViewController(QObject *parent)
-    : ViewController(parent), m_list(new ChatPagedList(this)), m_header(new AskTableHeader(kBaseHeight, kPictureGap, this)),
+    : ViewController(parent), m_list(new ChatPagedList(this)), m_header(new AskTableHeader(kDiscussHeaderHeight, kDiscussPictureGap, this)),
       m_replyBar(new ReplyBarHost(this))
 {
     // Every pull-down asks the whole discussion and rebuilds every bubble.

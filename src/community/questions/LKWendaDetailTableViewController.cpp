@@ -16,12 +16,12 @@
 
 namespace {
 // The detail's header: 85 + the text + the picture as high as its proportions give.
-constexpr double kBaseHeight = 85;
-constexpr double kPictureGap = 8;
+constexpr double kQuestionHeaderHeight = 85;
+constexpr double kQuestionPictureGap = 8;
 }
 
 LKWendaDetailTableViewController::LKWendaDetailTableViewController(QObject *parent)
-    : ViewController(parent), m_header(new AskTableHeader(kBaseHeight, kPictureGap, this)),
+    : ViewController(parent), m_header(new AskTableHeader(kQuestionHeaderHeight, kQuestionPictureGap, this)),
       m_replyBar(new ReplyBarHost(this)), m_sizes(new PictureSizes(this))
 {
     auto sizeOf = [this](const QString &url) { return m_sizes->sizeOf(url); };
