@@ -199,6 +199,14 @@ bool LKUtileClass::userInformationExits()
     return defaults().value(kUserKey).isObject() && Platform::credentials().read(kPasswordAccount).has_value();
 }
 
+void LKUtileClass::loadStoredCredentials()
+{
+    // Without a stored record nothing reads the password (userInformationExits
+    // asks the user defaults first), and nothing reads the push-link key back.
+    if (defaults().value(kUserKey).isObject())
+        Platform::credentials().read(kPasswordAccount);
+}
+
 void LKUtileClass::clearLogin()
 {
     defaults().remove(kUserKey);
