@@ -150,7 +150,8 @@ private slots:
         QVERIFY(LKUtileClass::userInformationExits());
         QCOMPARE(LKUtileClass::UserInformation()->value("password"), QJsonValue("pw-77"));
         QVERIFY(env->push->calls.contains("key:key-77"));
-        QCOMPARE(keyring->heldItems(), 1);  // all of it while the keyring still asked
+        QVERIFY(store->serviceAvailable());  // the store still counts on the keyring
+        QCOMPARE(keyring->heldItems(), 1);   // all of it while the keyring still asked
         QVERIFY(keyring->secretOf(service, kKeyAccount).isEmpty());
 
         keyring->release();
