@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AppDelegate.h"
+#include "LKUtileClass.h"
 #include "LocalKits.h"
 #include "LKWebView.h"
 #include "Log.h"
@@ -90,6 +91,11 @@ int UIApplicationMain(int argc, char **argv, ApplicationDriver *driver)
     installDesktopPlatform(alerts);
     auto ui = std::make_shared<QmlUi>(alerts.get());
     ScreenViews::setFactory(ui);
+
+    // A keyring that asks for its password holds this read, before there is a
+    // window to freeze; the credential store answers later reads at once and
+    // sends its changes in the background.
+    LKUtileClass::loadStoredCredentials();
 
     int status = 0;
     {

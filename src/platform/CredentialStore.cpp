@@ -5,6 +5,7 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <qt6keychain/keychain.h>
@@ -33,8 +34,10 @@ void MemoryCredentialStore::remove(const QString &account)
 namespace {
 // QtKeychain jobs are asynchronous, keep shared state of their own and are not
 // meant to be used from several threads. Every job of the process therefore runs
-// on one worker thread; a caller (on any thread, the main one included) waits
-// for its job there without running a nested event loop of its own.
+// on one worker thread, one after another in the order they were queued (a
+// change never overtakes one asked for before it). A caller never runs a nested
+// event loop: changes are queued and not waited for; a read waits for its
+// answer on a semaphore, within a limit.
 class KeychainWorker
 {
 public:
@@ -45,38 +48,90 @@ public:
     }
 
     struct Result {
+        bool answered = false;  // false: the limit passed first (the service holds its answer)
         QKeychain::Error error = QKeychain::OtherError;
         QString text;
     };
+    using Make = std::function<QKeychain::Job *()>;
+    using Done = std::function<void(const Result &)>;
 
-    // Makes the job on the worker thread, starts it and waits for its end (or gives
-    // up after the limit: a secret service that never answers counts as missing).
-    Result run(std::function<QKeychain::Job *()> make)
+    // Queues the job made by make; done runs on the worker thread with its result.
+    // A job without make is a mark: done runs once every job before it has ended.
+    void enqueue(Make make, Done done)
     {
-        struct State {
-            QSemaphore done;
-            Result result;
-        };
-        auto state = std::make_shared<State>();
-        QMetaObject::invokeMethod(m_context, [state, make = std::move(make)]() {
-            QKeychain::Job *job = make();
-            job->setInsecureFallback(false);
-            job->setAutoDelete(true);
-            QObject::connect(job, &QKeychain::Job::finished, job, [state](QKeychain::Job *j) {
-                state->result.error = j->error();
-                if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(j))
-                    state->result.text = read->textData();
-                state->done.release();
-            });
-            job->start();
-        }, Qt::QueuedConnection);
-        if (!state->done.tryAcquire(1, kLimitMs))
-            return Result{QKeychain::NoBackendAvailable, {}};
+        QMutexLocker lock(&m_mutex);
+        m_queue.push_back({std::move(make), std::move(done)});
+        if (m_busy)
+            return;
+        m_busy = true;
+        lock.unlock();
+        QMetaObject::invokeMethod(m_context, [this] { startNext(); }, Qt::QueuedConnection);
+    }
+
+    // Queues the job and waits for its result, at most limitMs.
+    Result run(Make make, int limitMs)
+    {
+        auto state = std::make_shared<Waiting>();
+        enqueue(std::move(make), [state](const Result &r) {
+            state->result = r;
+            state->done.release();
+        });
+        if (!state->done.tryAcquire(1, limitMs))
+            return Result{};
         return state->result;
     }
 
+    // Until every job queued so far has ended; false when limitMs passed first.
+    bool settle(int limitMs)
+    {
+        auto state = std::make_shared<Waiting>();
+        enqueue(nullptr, [state](const Result &) { state->done.release(); });
+        return state->done.tryAcquire(1, limitMs);
+    }
+
 private:
-    static constexpr int kLimitMs = 120000;
+    struct Entry {
+        Make make;
+        Done done;
+    };
+    struct Waiting {
+        QSemaphore done;
+        Result result;
+    };
+    // What the end of the run gives the changes still queued (a keyring that
+    // asks the person and gets no answer is not waited for any longer).
+    static constexpr int kExitLimitMs = 10000;
+
+    // On the worker thread: starts the next job, or goes idle when there is none.
+    void startNext()
+    {
+        for (;;) {
+            QMutexLocker lock(&m_mutex);
+            if (m_queue.empty()) {
+                m_busy = false;
+                return;
+            }
+            Entry entry = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            if (!entry.make) {
+                entry.done(Result{true, QKeychain::NoError, {}});
+                continue;
+            }
+            QKeychain::Job *job = entry.make();
+            job->setInsecureFallback(false);
+            job->setAutoDelete(true);
+            QObject::connect(job, &QKeychain::Job::finished, job, [this, done = std::move(entry.done)](QKeychain::Job *j) {
+                Result result{true, j->error(), {}};
+                if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(j))
+                    result.text = read->textData();
+                done(result);
+                QMetaObject::invokeMethod(m_context, [this] { startNext(); }, Qt::QueuedConnection);
+            });
+            job->start();
+            return;
+        }
+    }
 
     KeychainWorker()
     {
@@ -86,16 +141,25 @@ private:
         m_context->moveToThread(m_thread);
         QObject::connect(m_thread, &QThread::finished, m_context, &QObject::deleteLater);
         m_thread->start();
-        // The thread ends with the application object.
+        // The thread ends with the application object, after the changes still
+        // queued have reached the service (within a bound).
         qAddPostRoutine([] {
-            QThread *t = instance().m_thread;
-            t->quit();
-            t->wait();
+            KeychainWorker &w = instance();
+            if (!w.settle(kExitLimitMs))
+                Log::write(QStringLiteral("credential store: changes not answered by the end of the run"));
+            w.m_thread->quit();
+            w.m_thread->wait();
         });
     }
     QThread *m_thread = nullptr;
     QObject *m_context = nullptr;
+    QMutex m_mutex;
+    std::deque<Entry> m_queue;
+    bool m_busy = false;  // a job runs, or startNext is on its way
 };
+
+// How long a read waits for the service's answer.
+constexpr int kReadLimitMs = 120000;
 
 // Errors that mean no secret service can be used (as opposed to a missing entry).
 bool serviceMissing(QKeychain::Error e)
@@ -107,103 +171,137 @@ bool serviceMissing(QKeychain::Error e)
 const QString kUnavailable = QStringLiteral("credential store unavailable, keeping credentials for this run only");
 }
 
+// What a store keeps; shared with its changes under way, which may end after it.
+struct KeychainCredentialStore::State {
+    QString service;
+    mutable QMutex mutex;             // guards the members below, never held during a job
+    bool serviceAvailable = true;     // false once the service was found missing: memory only
+    bool answersHeld = false;         // a read's answer did not come within its limit: reads from memory
+    MemoryCredentialStore memory;     // cache, and the store when the service is missing
+    QHash<QString, quint64> known;    // accounts whose value (or absence) is cached → change count
+    quint64 changes = 0;
+
+    // Called when the service answered a job with error.
+    void failed(QKeychain::Error error)
+    {
+        if (error == QKeychain::NoError || error == QKeychain::EntryNotFound || !serviceMissing(error))
+            return;
+        QMutexLocker lock(&mutex);
+        if (!serviceAvailable)
+            return;
+        serviceAvailable = false;
+        lock.unlock();
+        Log::write(kUnavailable);
+    }
+
+    // Kept for the run; whether the change goes to the service too.
+    bool change(const QString &account, const std::optional<QString> &secret)
+    {
+        QMutexLocker lock(&mutex);
+        if (secret)
+            memory.write(account, *secret);
+        else
+            memory.remove(account);
+        known.insert(account, ++changes);
+        return serviceAvailable;
+    }
+};
+
 KeychainCredentialStore::KeychainCredentialStore(const QString &service)
-    : m_service(service)
+    : d(std::make_shared<State>())
 {
+    d->service = service;
 }
 
 bool KeychainCredentialStore::serviceAvailable() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_serviceAvailable;
+    QMutexLocker lock(&d->mutex);
+    return d->serviceAvailable && !d->answersHeld;
+}
+
+bool KeychainCredentialStore::settle(int timeoutMs)
+{
+    return KeychainWorker::instance().settle(timeoutMs);
 }
 
 void KeychainCredentialStore::write(const QString &account, const QString &secret)
 {
     Log::addSecret(secret);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_memory.write(account, secret);
-        m_known.insert(account, ++m_changes);
-        if (!m_serviceAvailable)
-            return;
-    }
-    const QString service = m_service;
-    const auto result = KeychainWorker::instance().run([service, account, secret]() {
-        auto *job = new QKeychain::WritePasswordJob(service);
-        job->setKey(account);
-        job->setTextData(secret);
-        return job;
-    });
-    if (result.error != QKeychain::NoError && serviceMissing(result.error)) {
-        QMutexLocker lock(&m_mutex);
-        m_serviceAvailable = false;
-        lock.unlock();
-        Log::write(kUnavailable);
-    }
+    if (!d->change(account, secret))
+        return;
+    const QString service = d->service;
+    KeychainWorker::instance().enqueue(
+        [service, account, secret]() {
+            auto *job = new QKeychain::WritePasswordJob(service);
+            job->setKey(account);
+            job->setTextData(secret);
+            return job;
+        },
+        [state = d](const KeychainWorker::Result &r) { state->failed(r.error); });
+}
+
+void KeychainCredentialStore::remove(const QString &account)
+{
+    if (!d->change(account, std::nullopt))
+        return;
+    const QString service = d->service;
+    KeychainWorker::instance().enqueue(
+        [service, account]() {
+            auto *job = new QKeychain::DeletePasswordJob(service);
+            job->setKey(account);
+            return job;
+        },
+        [state = d](const KeychainWorker::Result &r) { state->failed(r.error); });
 }
 
 std::optional<QString> KeychainCredentialStore::read(const QString &account)
 {
     quint64 seen;
     {
-        QMutexLocker lock(&m_mutex);
-        if (m_known.contains(account) || !m_serviceAvailable)
-            return m_memory.read(account);
-        seen = m_changes;
+        QMutexLocker lock(&d->mutex);
+        if (d->known.contains(account) || !d->serviceAvailable || d->answersHeld)
+            return d->memory.read(account);
+        seen = d->changes;
     }
-    const QString service = m_service;
-    const auto result = KeychainWorker::instance().run([service, account]() {
-        auto *job = new QKeychain::ReadPasswordJob(service);
-        job->setKey(account);
-        return job;
-    });
-    const bool ok = result.error == QKeychain::NoError;
+    const QString service = d->service;
+    const auto result = KeychainWorker::instance().run(
+        [service, account]() {
+            auto *job = new QKeychain::ReadPasswordJob(service);
+            job->setKey(account);
+            return job;
+        },
+        kReadLimitMs);
+    const bool ok = result.answered && result.error == QKeychain::NoError;
     std::optional<QString> secret;
     if (ok) {
         secret = result.text;
         Log::addSecret(*secret);
     }
-    QMutexLocker lock(&m_mutex);
+    QMutexLocker lock(&d->mutex);
     // A write or removal that happened while the job ran wins over what it read.
-    if (m_known.contains(account) && m_known.value(account) > seen)
-        return m_memory.read(account);
+    if (d->known.contains(account) && d->known.value(account) > seen)
+        return d->memory.read(account);
     if (ok) {
-        m_memory.write(account, *secret);
-        m_known.insert(account, m_changes);
+        d->memory.write(account, *secret);
+        d->known.insert(account, d->changes);
         return secret;
     }
-    if (result.error == QKeychain::EntryNotFound) {
-        m_known.insert(account, m_changes);
+    if (!result.answered) {
+        // The service holds its answer (a keyring waiting for the person): later
+        // reads answer from memory; changes still go to it, in order, behind the
+        // held job.
+        const bool first = !d->answersHeld;
+        d->answersHeld = true;
+        lock.unlock();
+        if (first)
+            Log::write(kUnavailable);
         return std::nullopt;
     }
-    if (serviceMissing(result.error) && m_serviceAvailable) {
-        m_serviceAvailable = false;
-        lock.unlock();
-        Log::write(kUnavailable);
+    if (result.error == QKeychain::EntryNotFound) {
+        d->known.insert(account, d->changes);
+        return std::nullopt;
     }
+    lock.unlock();
+    d->failed(result.error);
     return std::nullopt;
-}
-
-void KeychainCredentialStore::remove(const QString &account)
-{
-    {
-        QMutexLocker lock(&m_mutex);
-        m_memory.remove(account);
-        m_known.insert(account, ++m_changes);
-        if (!m_serviceAvailable)
-            return;
-    }
-    const QString service = m_service;
-    const auto result = KeychainWorker::instance().run([service, account]() {
-        auto *job = new QKeychain::DeletePasswordJob(service);
-        job->setKey(account);
-        return job;
-    });
-    if (result.error != QKeychain::NoError && result.error != QKeychain::EntryNotFound && serviceMissing(result.error)) {
-        QMutexLocker lock(&m_mutex);
-        m_serviceAvailable = false;
-        lock.unlock();
-        Log::write(kUnavailable);
-    }
 }

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The secure credential store: keeps, reads and deletes small secrets
@@ -32,6 +33,16 @@ private:
 // The platform's secret service through QtKeychain. Never falls back to an
 // insecure file: when the service cannot be reached, secrets stay in memory
 // for this run only.
+//
+// A write or a removal never waits for the service: the value is kept (or
+// forgotten) for the run at once, and the change goes to the service in the
+// background, after every change asked for before it, in the order asked (a
+// sign-out's removal is never overtaken by an earlier write). A desktop keyring
+// that asks the person for a password holds only that background work. A read
+// of an account that this run has not seen yet asks the service and waits for
+// its answer (a bounded time; a service that does not answer counts as
+// missing): the application reads once, before its window shows
+// (LKUtileClass::loadStoredCredentials), and answers later reads from what it keeps.
 class KeychainCredentialStore : public CredentialStore
 {
 public:
@@ -44,11 +55,13 @@ public:
     // found missing; from then on this run keeps its secrets in memory only).
     bool serviceAvailable() const;
 
+    // Waits until the service has answered every change of the process asked
+    // for so far (or it was found missing); false when timeoutMs passed first.
+    // Never on the main thread while a window shows. Also done, within a short
+    // bound, when the application object goes.
+    static bool settle(int timeoutMs);
+
 private:
-    QString m_service;
-    mutable QMutex m_mutex;           // guards the members below, never held during a job
-    bool m_serviceAvailable = true;
-    MemoryCredentialStore m_memory;   // cache, and the store when the service is missing
-    QHash<QString, quint64> m_known;  // accounts whose value (or absence) is cached → change count
-    quint64 m_changes = 0;
+    struct State;
+    std::shared_ptr<State> d;
 };

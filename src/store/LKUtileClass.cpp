@@ -206,6 +206,14 @@ QString LKUtileClass::signedInUserId()
     return JsonValue::textForm(defaults().value(kUserKey).toObject().value(QStringLiteral("id")));
 }
 
+void LKUtileClass::loadStoredCredentials()
+{
+    // Without a stored record nothing reads the password (userInformationExits
+    // asks the user defaults first), and nothing reads the push-link key back.
+    if (defaults().value(kUserKey).isObject())
+        Platform::credentials().read(kPasswordAccount);
+}
+
 void LKUtileClass::clearLogin()
 {
     defaults().remove(kUserKey);

@@ -24,6 +24,11 @@ public:
     // one rule of every "is this mine" check.
     static QString signedInUserId();
     static void clearLogin();
+    // Reads the stored pupil's password from the credential store into what the
+    // store keeps for the run. The one read that may wait for the platform's
+    // keyring (a locked one asks the person for its password): the application
+    // calls it before its window shows; every later read answers at once.
+    static void loadStoredCredentials();
 
     // Push-link settings ("socket"); its "key" lives in the credential store.
     static void saveSocketWithDic(const QJsonObject &settings);

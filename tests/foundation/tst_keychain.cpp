@@ -74,6 +74,7 @@ private slots:
         QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
         QCOMPARE(fromPool, std::optional<QString>(secret));
         // The keyring keeps it encrypted: no file under HOME holds the secret.
+        QVERIFY(KeychainCredentialStore::settle(30000));
         QVERIFY2(filesContaining(qEnvironmentVariable("HOME"), secret.toUtf8()).isEmpty(), "secret found in a file");
         {
             KeychainCredentialStore store(service);
@@ -98,6 +99,7 @@ private slots:
         // The next run: a fresh credential store over the same defaults.
         Platform::setCredentials(std::make_shared<KeychainCredentialStore>(service));
         QCOMPARE(*LKUtileClass::UserInformation(), record);
+        QVERIFY(KeychainCredentialStore::settle(30000));
         QVERIFY(filesContaining(dir.path(), "E99A18C428CB38D5F260853678922E03").isEmpty());
         LKUtileClass::clearLogin();
         Platform::setCredentials(std::make_shared<KeychainCredentialStore>(service));
@@ -113,6 +115,8 @@ private slots:
         const QString secret = "pw-" + QUuid::createUuid().toString(QUuid::Id128);
         KeychainCredentialStore store(service);
         store.write("user", secret);
+        // The write goes on in the background, where the service is found missing.
+        QVERIFY(KeychainCredentialStore::settle(30000));
         QVERIFY(!store.serviceAvailable());
         // Kept for this run...
         QCOMPARE(store.read("user"), std::optional<QString>(secret));
