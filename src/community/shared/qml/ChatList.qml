@@ -7,7 +7,9 @@ import Kwendalor.Community.Shared
 // pull-down header and what it does are the list's) over a ChatPagedList's
 // ChatModel, one ChatBubble a row laid out at the list's width; a tap on an
 // avatar goes to the model (its avatarTapped), a tap on a picture enlarges
-// it; the model's scrollToBottom shows the last row.
+// it; the model's scrollToBottom shows the last row above the room kept at
+// the list's bottom (the reply bar's), and a list resting at its end stays
+// there when bubbles come in below (the last one shows, not under the bar).
 //
 //   ChatList { anchors.fill: parent; list: root.controller.list }
 PagedList {
@@ -44,7 +46,7 @@ PagedList {
     function scrollToBottom(animated: bool) {
         scrolling.stop()
         const from = chat.contentY
-        chat.positionViewAtEnd()
+        chat.showEnd()
         if (!animated)
             return
         const to = chat.contentY
@@ -52,6 +54,28 @@ PagedList {
         scrolling.from = from
         scrolling.to = to
         scrolling.start()
+    }
+
+    // Bubbles added below the last one while the list rests at its end (a
+    // message that came in, one just sent): the list stays at its end.
+    property bool keepsEnd: false
+    Connections {
+        target: chat.chatModel
+        function onRowsAboutToBeInserted(parent: var, first: int, last: int) {
+            chat.keepsEnd = chat.keepsEnd || (first === chat.count && chat.count > 0 && !chat.moving
+                                              && (scrolling.running ? scrolling.to : chat.contentY) >= chat.endY() - 0.5)
+        }
+    }
+    // (once the list has laid the new rows out; a scroll under way goes on to the new end)
+    onCountChanged: {
+        if (chat.keepsEnd)
+            Qt.callLater(chat.keepEnd)
+    }
+    function keepEnd() {
+        if (!chat.keepsEnd)
+            return
+        chat.keepsEnd = false
+        chat.scrollToBottom(scrolling.running)
     }
 
     // A tap (not a drag) on a row: on its avatar or its picture.
