@@ -57,13 +57,19 @@ PagedList {
     }
 
     // Bubbles added below the last one while the list rests at its end (a
-    // message that came in, one just sent): the list stays at its end.
+    // message that came in, one just sent): the list stays at its end. A list
+    // that shows its top as well (all of it fits) keeps showing the screen's
+    // item above the first row, when it has one (the discussion's question).
     property bool keepsEnd: false
+    function restsAtEnd(): bool {
+        const y = scrolling.running ? scrolling.to : chat.contentY
+        const atTop = y <= chat.originY - chat.topMargin + 0.5
+        return !chat.moving && y >= chat.endY() - 0.5 && (!atTop || chat.tableHeader === null)
+    }
     Connections {
         target: chat.chatModel
         function onRowsAboutToBeInserted(parent: var, first: int, last: int) {
-            chat.keepsEnd = chat.keepsEnd || (first === chat.count && chat.count > 0 && !chat.moving
-                                              && (scrolling.running ? scrolling.to : chat.contentY) >= chat.endY() - 0.5)
+            chat.keepsEnd = chat.keepsEnd || (first === chat.count && chat.count > 0 && chat.restsAtEnd())
         }
     }
     // (once the list has laid the new rows out; a scroll under way goes on to the new end)
