@@ -75,7 +75,12 @@ PagedList {
     // (once the list has laid the new rows out; a scroll under way goes on to the new end)
     onCountChanged: {
         if (chat.keepsEnd)
-            Qt.callLater(chat.keepEnd)
+            keepEndLater.restart()
+    }
+    Timer {
+        id: keepEndLater
+        interval: 0
+        onTriggered: chat.keepEnd()
     }
     function keepEnd() {
         if (!chat.keepsEnd)
