@@ -3,8 +3,15 @@
 #include "JsonValue.h"
 #include "NavigationController.h"
 
-CompositionWebPage::CompositionWebPage(const QString &backImageName, QObject *parent)
-    : ViewController(parent), m_backImageName(backImageName), m_webView(new LKWebView(this))
+namespace {
+// The navigation bar's back chevron, drawn as large as the bar draws it.
+const QString kBackImage = QStringLiteral("back_arrow");
+constexpr double kBackWidth = 30;
+constexpr double kBackImageHeight = 21;
+}
+
+CompositionWebPage::CompositionWebPage(QObject *parent)
+    : ViewController(parent), m_webView(new LKWebView(this))
 {
     connect(m_webView, &LKWebView::webViewDidFinishLoad, this, [this] {
         if (m_webView->htmlLoads() == 0 || m_loaded)
@@ -17,9 +24,9 @@ CompositionWebPage::CompositionWebPage(const QString &backImageName, QObject *pa
 void CompositionWebPage::addBackButton()
 {
     auto *back = new BarButtonItem(QString(), this);
-    back->setImageName(m_backImageName);
-    back->setWidth(30);
-    back->setHeight(30);
+    back->setImageName(kBackImage);
+    back->setWidth(kBackWidth);
+    back->setHeight(kBackImageHeight);
     back->setAction([this] {
         if (NavigationController *nav = navigationController())
             nav->popViewControllerAnimated(true);

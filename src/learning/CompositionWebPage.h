@@ -8,8 +8,9 @@
 
 // What the composition page and a unit's writing guidance share: server HTML
 // in the screen's web view (no base address, under the navigation bar), a
-// 30-point back button with the screen's own picture on the left of the bar,
-// and the title of the page the server sent. Until an answer comes the page
+// 30-point back button on the left of the bar with the chevron every
+// navigation bar's back button shows ("back_arrow", at its size), and the
+// title of the page the server sent. Until an answer comes the page
 // stays blank and untitled.
 class CompositionWebPage : public ViewController
 {
@@ -27,7 +28,7 @@ signals:
     void loadedChanged();
 
 protected:
-    CompositionWebPage(const QString &backImageName, QObject *parent);
+    explicit CompositionWebPage(QObject *parent);
 
     // The bar's back button (viewDidLoad).
     void addBackButton();
@@ -35,7 +36,6 @@ protected:
     void showPage(const QJsonValue &name, const QJsonValue &html);
 
 private:
-    QString m_backImageName;
     LKWebView *m_webView;
     bool m_loaded = false;
 };

@@ -6,7 +6,7 @@
 #include "Ui.h"
 
 LKZuoWenDetailViewController::LKZuoWenDetailViewController(QObject *parent)
-    : CompositionWebPage(QStringLiteral("arrow_list_common_white_left"), parent)
+    : CompositionWebPage(parent)
 {
     // Whoever opens it (the units list, a search result, a guidance link): a detail screen without the tab bar.
     setHidesBottomBarWhenPushed(true);

@@ -7,7 +7,7 @@
 #include "ScreenHelpers.h"
 
 LKZuoWenZhiDaoViewController::LKZuoWenZhiDaoViewController(QObject *parent)
-    : CompositionWebPage(QStringLiteral("icon_arrow.png"), parent)
+    : CompositionWebPage(parent)
 {
     webView()->setShouldStartLoad(
         [this](const QUrl &url, LKWebView::NavigationType) { return webViewShouldStartLoadWithRequest(url); });

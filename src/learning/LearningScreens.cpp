@@ -24,12 +24,11 @@ const ScreenLibrary &library()
     static const ScreenLibrary lib =
         ScreenLibrary("Kwendalor/Learning", qml_register_types_Kwendalor_Learning)
             .buildsOn(registerAppQmlTypes)
-            .pictures({"ic_sysbar_menu_land", "icon_unit_arrow", "icon_filter_arrow", "arrow_list_common_white_left"})
+            .pictures({"ic_sysbar_menu_land", "icon_unit_arrow", "icon_filter_arrow"})
             .picture(QStringLiteral("icon_video_select.png"), QStringLiteral("icon_video_select.svg"))
             .picture(QStringLiteral("小学作文"), QStringLiteral("zuowen_primary.svg"))
             .picture(QStringLiteral("中学作文"), QStringLiteral("zuowen_middle.svg"))
             .picture(QStringLiteral("搜作文"), QStringLiteral("zuowen_search.svg"))
-            .picture(QStringLiteral("icon_arrow.png"), QStringLiteral("icon_arrow.svg"))
             // The two learning tabs' roots.
             .screen<LKFirstViewController>()
             .screen<LKSecondViewController>()

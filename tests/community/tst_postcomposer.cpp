@@ -20,6 +20,7 @@
 #include "Window.h"
 
 #include <QJsonArray>
+#include <QQuickItem>
 #include <QtTest>
 
 namespace {
@@ -263,6 +264,12 @@ private slots:
         composer->didSelectCategoryAtRow(7);  // no such chip
         QCOMPARE(composer->selectedRow(), 0);
         h.render(QStringLiteral("composer-chips"));
+        // The first chip's frame starts at the screen's margin, where the text does.
+        QQuickItem *chip = h.findItem("categoryLabel");
+        QQuickItem *text = h.findItem("textView");
+        QVERIFY(chip && text);
+        QCOMPARE(chip->mapToScene({0, 0}).x(), text->mapToScene({0, 0}).x());
+        QCOMPARE(text->mapToScene({0, 0}).x(), 10.0);
     }
 
     void noPicture()

@@ -403,6 +403,18 @@ private slots:
         QVERIFY(settled(screen));
         QVERIFY(!screen->hidesBottomBarWhenPushed());
         h.render();
+        // The cards as drawn: 10 points of grey above the first, as between the cards.
+        {
+            QQuickItem *list = h.findItem("askList");
+            QVERIFY(list);
+            QQuickItem *cards[2] = {};
+            for (int i = 0; i < 2; ++i)
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cards[i]), Q_ARG(int, i));
+            QVERIFY(cards[0] && cards[1]);
+            const auto inWindow = [](QQuickItem *item) { return item->mapRectToScene({0, 0, item->width(), item->height()}); };
+            QCOMPARE(inWindow(cards[0]).top() - inWindow(list).top(), 10.0);
+            QCOMPARE(inWindow(cards[1]).top() - inWindow(cards[0]).bottom(), 10.0);
+        }
 
         QVERIFY(click(h, "titleButton"));
         QVERIFY(thePicker()->isShown());

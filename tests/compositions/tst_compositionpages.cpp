@@ -66,12 +66,9 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("backImage");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("composition") << kPage << "partid" << "3111" << "article_part"
-                                     << "arrow_list_common_white_left" << QStringList{"event_zuowen"};
-        QTest::newRow("writing guidance") << kGuidance << "unitid" << "311" << "article_unit_info" << "icon_arrow.png"
-                                          << QStringList{};
+        QTest::newRow("composition") << kPage << "partid" << "3111" << "article_part" << QStringList{"event_zuowen"};
+        QTest::newRow("writing guidance") << kGuidance << "unitid" << "311" << "article_unit_info" << QStringList{};
     }
     void pagesShowTheServersHtml()
     {
@@ -79,7 +76,6 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, id);
         QFETCH(QString, action);
-        QFETCH(QString, backImage);
         QFETCH(QStringList, events);
         ScreenHarness h;
         ViewController *before = top(h);
@@ -101,13 +97,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), kLoadTimeoutMs);
         QVERIFY(screen->webView()->contentHeight() > 0);
 
-        // The back button: the screen's picture, 30 points, pops the screen.
+        // The back button: 30 points wide, the chevron of every navigation
+        // bar's back button at the bar's size (13 x 21), pops the screen.
         QCOMPARE(screen->navigationItem()->leftBarButtonItems().size(), 1);
         BarButtonItem *back = screen->navigationItem()->leftBarButtonItems().first();
-        QCOMPARE(back->imageName(), backImage);
-        QVERIFY(!UIImage::imageNamed(backImage).isEmpty());
+        QCOMPARE(back->imageName(), QStringLiteral("back_arrow"));
+        QVERIFY(!UIImage::imageNamed(back->imageName()).isEmpty());
         QCOMPARE(back->width(), 30.0);
-        QCOMPARE(back->height(), 30.0);
+        QCOMPARE(back->height(), 21.0);
         back->trigger();
         QTRY_COMPARE(top(h), before);
     }

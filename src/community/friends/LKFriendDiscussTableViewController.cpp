@@ -25,6 +25,7 @@ LKFriendDiscussTableViewController::LKFriendDiscussTableViewController(QObject *
     });
     connect(chatmodel(), &ChatModel::avatarTapped, this,
             &LKFriendDiscussTableViewController::touchedUserheaderImageWithUserid);
+    m_list->showsLastBubbleAboveKeyboard(m_replyBar);
 }
 
 void LKFriendDiscussTableViewController::setFriendid(const QString &friendid)
@@ -55,21 +56,11 @@ void LKFriendDiscussTableViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     m_replyBar->appear();
-    // The keyboard coming up shows the last bubble above the bar.
-    if (InputFunctionView *bar = m_replyBar->IFView()) {
-        disconnect(m_keyboard);
-        m_keyboard = connect(bar, &InputFunctionView::keyboardWillChangeFrame, this,
-                             [this, bar](const QRectF &endFrame, int) {
-                                 if (endFrame.top() < bar->screenSize().height())
-                                     tableViewScrollToBottom();
-                             });
-    }
 }
 
 void LKFriendDiscussTableViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    disconnect(m_keyboard);
     m_replyBar->disappear();
 }
 

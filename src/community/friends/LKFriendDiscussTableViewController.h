@@ -6,7 +6,6 @@
 #include "ViewController.h"
 
 #include <QJsonObject>
-#include <QMetaObject>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -27,7 +26,8 @@
 //
 // While the chat is in front, the push link hands it every message of this
 // friend as "reloadAction" (object: the push event, whose "item" is the chat
-// message): the bubble is added at the bottom without scrolling. Messages sent
+// message): the bubble is added at the bottom without a scroll of its own
+// (a list resting at its end stays there, so it shows). Messages sent
 // or received while the chat is open stay below the listed ones through
 // every pull-down, in time order, and are never shown twice.
 class LKFriendDiscussTableViewController : public ViewController, public InputFunctionViewDelegate
@@ -60,7 +60,7 @@ public:
     void reloadAction(const QVariant &object);
     // The pupil's own bubble for what the server has taken: {text or picture, kind, side}.
     void dealTheFunctionData(const ChatModel::SpecifiedItem &item);
-    // The last bubble shown, animated.
+    // The last bubble shown, animated (also when the keyboard comes up).
     Q_INVOKABLE void tableViewScrollToBottom();
     // A bubble's avatar: that pupil's page.
     void touchedUserheaderImageWithUserid(const QString &userid);
@@ -75,5 +75,4 @@ private:
     QString m_friendid;
     ChatPagedList *m_list;
     ReplyBarHost *m_replyBar;
-    QMetaObject::Connection m_keyboard;
 };

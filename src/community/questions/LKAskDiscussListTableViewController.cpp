@@ -30,6 +30,7 @@ LKAskDiscussListTableViewController::LKAskDiscussListTableViewController(QObject
     });
     connect(chatmodel(), &ChatModel::avatarTapped, this,
             &LKAskDiscussListTableViewController::touchedUserheaderImageWithUserid);
+    m_list->showsLastBubbleAboveKeyboard(m_replyBar);
 }
 
 LKAskDiscussListTableViewController::~LKAskDiscussListTableViewController() = default;
@@ -67,19 +68,11 @@ void LKAskDiscussListTableViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     m_replyBar->appear();
-    // A keyboard coming up shows the last bubble above it.
-    if (InputFunctionView *bar = m_replyBar->IFView())
-        m_keyboard = connect(bar, &InputFunctionView::keyboardWillChangeFrame, this,
-                             [this, bar](const QRectF &endFrame, int) {
-                                 if (endFrame.isValid() && endFrame.top() < bar->screenSize().height())
-                                     chatmodel()->scrollToBottom(true);
-                             });
 }
 
 void LKAskDiscussListTableViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    disconnect(m_keyboard);
     m_replyBar->disappear();
 }
 

@@ -5,7 +5,6 @@
 #include "ReplyBarHost.h"
 #include "ViewController.h"
 
-#include <QMetaObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -83,5 +82,4 @@ private:
     ChatPagedList *m_list;
     AskTableHeader *m_header;
     ReplyBarHost *m_replyBar;
-    QMetaObject::Connection m_keyboard;
 };

@@ -1,6 +1,8 @@
 #include "ChatPagedList.h"
 
 #include "Dispatch.h"
+#include "InputFunctionView.h"
+#include "ReplyBarHost.h"
 
 ChatPagedList::ChatPagedList(QObject *screen) : LKPagedList(screen), m_model(new ChatModel(this))
 {
@@ -16,6 +18,11 @@ void ChatPagedList::setReloadRequest(ReloadRequest request)
     // footer, and no scroll to the end that a first page by id brings.
     setPaging(StartPages);
     setHasFooter(false);
+}
+
+void ChatPagedList::showsLastBubbleAboveKeyboard(ReplyBarHost *host)
+{
+    connect(host, &ReplyBarHost::keyboardShown, m_model, [model = m_model] { model->scrollToBottom(true); });
 }
 
 void ChatPagedList::ask(const Page &page, quint64 ticket)

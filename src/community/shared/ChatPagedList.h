@@ -5,6 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+class ReplyBarHost;
+
 // The paged list of a friend chat: its bubbles (a ChatModel) and the
 // pull-down that asks for older messages by the id of the oldest one shown
 // (LKPagedList's pages by id). The first pull-down asks "0" (the newest
@@ -30,6 +32,8 @@
 //   connect(m_list->chatmodel(), &ChatModel::avatarTapped, this, &...::touchedUserheaderImageWithUserid);
 //   // viewDidLoad
 //   m_list->headerRereshing();
+//   // and with the reply bar under the list (made in the constructor too)
+//   m_list->showsLastBubbleAboveKeyboard(m_replyBar);
 //
 //   // its view
 //   ChatList { anchors.fill: parent; list: root.controller.list }
@@ -73,6 +77,9 @@ public:
     // Whole reloads in place of older pages, from now on.
     void setReloadRequest(ReloadRequest request);
     bool reloadsWhole() const { return bool(m_reload); }
+    // The keyboard coming up under the bar of host (while the host is on
+    // screen) shows the last bubble above the bar, animated.
+    void showsLastBubbleAboveKeyboard(ReplyBarHost *host);
 
 protected:
     void ask(const Page &page, quint64 ticket) override;

@@ -125,6 +125,10 @@ void ReplyBarHost::follow(bool on)
 
 void ReplyBarHost::keyboardChange(const QRectF &endFrame, int durationMs)
 {
-    if (m_bar)
-        m_bar->moveAboveKeyboard(endFrame.top(), durationMs);
+    if (!m_bar)
+        return;
+    m_bar->moveAboveKeyboard(endFrame.top(), durationMs);
+    // A hidden keyboard's end frame is empty and starts at the bottom edge.
+    if (m_following && endFrame.isValid() && endFrame.top() < m_bar->screenSize().height())
+        emit keyboardShown();
 }

@@ -36,7 +36,9 @@ class ViewController;
 // is its delegate again, whoever had it meanwhile), shows it, gives it the
 // host's look (the standard frames, or its ReplyMode's look) and follows the
 // keyboard: on every keyboard change the bar's bottom edge moves onto the
-// keyboard's top edge, animated, and back to the bottom when it hides.
+// keyboard's top edge, animated, and back to the bottom when it hides; a
+// keyboard that comes up (its end frame above the bottom edge) is then told
+// by keyboardShown, which a list under the bar answers by showing its end.
 // While on screen (from appear to disappear) the end of editing in the bar
 // goes to the host's ReplyMode (ReplyMode::editingEnded); the editing that
 // disappear ends is not reported.
@@ -89,6 +91,8 @@ public:
 signals:
     void takenChanged();
     void contentInsetBottomChanged();
+    // While on screen, a keyboard came up; the bar sits on it already.
+    void keyboardShown();
 
 private:
     void place();

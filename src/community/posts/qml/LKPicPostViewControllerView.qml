@@ -103,11 +103,13 @@ Rectangle {
                 height: chips.height + 16
                 color: "white"
 
+                // The chips' frames (drawn 3 points inside each 78 x 30
+                // item) keep the screen's margin of 10 from its edges.
                 Flow {
                     id: chips
                     objectName: "categoryCollectionView"
-                    x: 1; y: 8
-                    width: parent.width - 2
+                    x: 7; y: 8
+                    width: parent.width - 14
                     spacing: 1
 
                     Repeater {

@@ -5,7 +5,8 @@ import Kwendalor.Community.Questions
 import Kwendalor.Community.Shared
 
 // The question list: the questions as cards 10 points apart on the grey
-// background, pulled down and up through the shared paged list; the title
+// background, the first one as far below the navigation bar, pulled down and
+// up through the shared paged list; the title
 // button in the navigation bar; the picker over the window while it is up.
 Rectangle {
     id: root
@@ -27,6 +28,11 @@ Rectangle {
         anchors.fill: parent
         list: root.controller.list
         spacing: 10
+        // The grey gap above the first card, as between the cards.
+        tableHeader: Item {
+            objectName: "gapAboveFirstCard"
+            height: 10
+        }
         delegate: LKJiaoliuTableViewCell1View {
             id: cell
             width: ListView.view.width

@@ -7,7 +7,9 @@ import Kwendalor.Community.Shared
 // pull-down header and what it does are the list's) over a ChatPagedList's
 // ChatModel, one ChatBubble a row laid out at the list's width; a tap on an
 // avatar goes to the model (its avatarTapped), a tap on a picture enlarges
-// it; the model's scrollToBottom shows the last row.
+// it; the model's scrollToBottom shows the last row above the room kept at
+// the list's bottom (the reply bar's), and a list resting at its end stays
+// there when bubbles come in below (the last one shows, not under the bar).
 //
 //   ChatList { anchors.fill: parent; list: root.controller.list }
 PagedList {
@@ -44,7 +46,7 @@ PagedList {
     function scrollToBottom(animated: bool) {
         scrolling.stop()
         const from = chat.contentY
-        chat.positionViewAtEnd()
+        chat.showEnd()
         if (!animated)
             return
         const to = chat.contentY
@@ -52,6 +54,39 @@ PagedList {
         scrolling.from = from
         scrolling.to = to
         scrolling.start()
+    }
+
+    // Bubbles added below the last one while the list rests at its end (a
+    // message that came in, one just sent): the list stays at its end. A list
+    // that shows its top as well (all of it fits) keeps showing the screen's
+    // item above the first row, when it has one (the discussion's question).
+    property bool keepsEnd: false
+    function restsAtEnd(): bool {
+        const y = scrolling.running ? scrolling.to : chat.contentY
+        const atTop = y <= chat.originY - chat.topMargin + 0.5
+        return !chat.moving && y >= chat.endY() - 0.5 && (!atTop || chat.tableHeader === null)
+    }
+    Connections {
+        target: chat.chatModel
+        function onRowsAboutToBeInserted(parent: var, first: int, last: int) {
+            chat.keepsEnd = chat.keepsEnd || (first === chat.count && chat.count > 0 && chat.restsAtEnd())
+        }
+    }
+    // (once the list has laid the new rows out; a scroll under way goes on to the new end)
+    onCountChanged: {
+        if (chat.keepsEnd)
+            keepEndLater.restart()
+    }
+    Timer {
+        id: keepEndLater
+        interval: 0
+        onTriggered: chat.keepEnd()
+    }
+    function keepEnd() {
+        if (!chat.keepsEnd)
+            return
+        chat.keepsEnd = false
+        chat.scrollToBottom(scrolling.running)
     }
 
     // A tap (not a drag) on a row: on its avatar or its picture.
