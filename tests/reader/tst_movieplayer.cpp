@@ -160,6 +160,7 @@ private slots:
         auto *player = movie->viewIfLoaded()->findChild<QMediaPlayer *>("moviePlayer");
         QVERIFY(player);
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > 300, ScreenHarness::kWaitMs);
+        h->render("LKMoviePlayerViewController-playing");
         const QString moviePath = movie->source().toLocalFile();
         h->env->clock->advance(60000);
         QCOMPARE(presentedMovie(), movie.data());

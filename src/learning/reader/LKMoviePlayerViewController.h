@@ -32,7 +32,6 @@ public:
     Q_INVOKABLE void errorOccurred();
     // Runs once, when the player has closed.
     void setEndedHandler(std::function<void()> ended) { m_ended = std::move(ended); }
-    bool isFinished() const { return m_finished; }
 
 protected:
     void viewDidAppear(bool animated) override;
