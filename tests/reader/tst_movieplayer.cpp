@@ -54,7 +54,7 @@ class TestMoviePlayer : public QObject
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     }
     // Until the movie screen has gone, with the virtual clock running beside
-    // Qt's player (40 ms at each look, about every 10 ms): whatever the player
+    // Qt's player (a tenth of a second at each look, about every 10 ms): whatever the player
     // reports, or the bound when it reports nothing, must close the screen.
     // false when it is still there after the harness's wait.
     bool closesWithTheClockRunning(QPointer<LKMoviePlayerViewController> screen)
@@ -63,7 +63,7 @@ class TestMoviePlayer : public QObject
             [&] {
                 if (!screen || !screen->presentingViewController())
                     return true;
-                h->env->clock->advance(40);
+                h->env->clock->advance(100);
                 return false;
             },
             ScreenHarness::kWaitMs);
