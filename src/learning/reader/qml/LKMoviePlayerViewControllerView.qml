@@ -3,25 +3,30 @@ import QtQuick
 import Kwendalor.Reader
 import QtMultimedia
 
-// The full-screen movie player: plays the movie once and closes at its end,
-// when it cannot be played, or with "完成".
+// The full-screen movie player: plays the movie once; the controller closes
+// it at its end, when it cannot be played, or with "完成".
 Rectangle {
     id: root
 
     required property LKMoviePlayerViewController controller
+    // Pictures go to the VideoOutput only in a window drawn through a graphics
+    // interface: Qt Quick's software renderer cannot draw video, and Qt
+    // Multimedia's GStreamer path corrupts the heap when its pictures go to a
+    // VideoOutput there (the movie plays its sound under a black screen).
+    readonly property int graphicsApi: root.GraphicsInfo.api
+    readonly property bool drawsVideo: graphicsApi === GraphicsInfo.OpenGL || graphicsApi === GraphicsInfo.Direct3D11
+        || graphicsApi === GraphicsInfo.Vulkan || graphicsApi === GraphicsInfo.Metal
 
     color: "black"
 
     MediaPlayer {
         id: player
+        objectName: "moviePlayer"
         source: root.controller.source
-        videoOutput: video
+        videoOutput: root.drawsVideo ? video : null
         audioOutput: AudioOutput {}
-        onMediaStatusChanged: {
-            if (mediaStatus === MediaPlayer.EndOfMedia || mediaStatus === MediaPlayer.InvalidMedia)
-                root.controller.finish()
-        }
-        onErrorOccurred: root.controller.finish()
+        onMediaStatusChanged: root.controller.mediaStatusChanged(player.mediaStatus)
+        onErrorOccurred: root.controller.errorOccurred()
     }
 
     VideoOutput {
