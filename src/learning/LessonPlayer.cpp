@@ -1,11 +1,12 @@
 #include "LessonPlayer.h"
 
+#include "VideoSurface.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 
 namespace {
 LessonPlayer::Factory &factory()
@@ -83,15 +84,10 @@ public:
     int loadState() const override { return m_loadState; }
     double position() const override { return double(m_player->position()); }
     double duration() const override { return double(m_player->duration()); }
-    // The pictures go to a VideoOutput only in a window drawn through a
-    // graphics interface (OpenGL and the like). Qt Multimedia 6.4's GStreamer
-    // path corrupts the heap within seconds when its pictures go to a
-    // VideoOutput in a window drawn by Qt Quick's software renderer (the
-    // offscreen platform, which has no OpenGL), and that renderer cannot draw
-    // video anyway: there the lesson plays its sound under a black screen. An
-    // item not yet in a window is attached once it is in one; a VideoOutput
-    // says nothing when it enters a window (it keeps that change to itself), so
-    // its parent is watched.
+    // The pictures go to a VideoOutput only in a window that shows video
+    // (VideoSurface). An item not yet in a window is attached once it is in
+    // one; a VideoOutput says nothing when it enters a window (it keeps that
+    // change to itself), so its parent is watched.
     void setVideoOutput(QObject *output) override
     {
         if (m_watched)
@@ -108,14 +104,9 @@ public:
                 [this, output = QPointer<QQuickItem>(item)](QQuickWindow *window) { attach(output, window); });
         attach(item, item->window());
     }
-    static bool drawsVideo(QQuickWindow *window)
-    {
-        return window && window->rendererInterface()
-            && QSGRendererInterface::isApiRhiBased(window->rendererInterface()->graphicsApi());
-    }
     void attach(QQuickItem *output, QQuickWindow *window)
     {
-        m_player->setVideoOutput(output && drawsVideo(window) ? static_cast<QObject *>(output) : nullptr);
+        m_player->setVideoOutput(output && VideoSurface::drawsVideo(window) ? static_cast<QObject *>(output) : nullptr);
     }
     void seek(qint64 ms) override { m_player->setPosition(ms); }
 

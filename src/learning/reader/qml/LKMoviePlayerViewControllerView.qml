@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kwendalor.Reader
+import Kwendalor.Ui
 import QtMultimedia
 
 // The full-screen movie player: plays the movie once; the controller closes
@@ -9,13 +10,8 @@ Rectangle {
     id: root
 
     required property LKMoviePlayerViewController controller
-    // Pictures go to the VideoOutput only in a window drawn through a graphics
-    // interface: Qt Quick's software renderer cannot draw video, and Qt
-    // Multimedia's GStreamer path corrupts the heap when its pictures go to a
-    // VideoOutput there (the movie plays its sound under a black screen).
-    readonly property int graphicsApi: root.GraphicsInfo.api
-    readonly property bool drawsVideo: graphicsApi === GraphicsInfo.OpenGL || graphicsApi === GraphicsInfo.Direct3D11
-        || graphicsApi === GraphicsInfo.Vulkan || graphicsApi === GraphicsInfo.Metal
+    // Pictures go to the VideoOutput only in a window that shows video.
+    readonly property bool drawsVideo: VideoSurface.drawsVideo(root.Window.window)
 
     color: "black"
 
