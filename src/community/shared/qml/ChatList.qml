@@ -71,6 +71,15 @@ PagedList {
         function onRowsAboutToBeInserted(parent: var, first: int, last: int) {
             chat.keepsEnd = chat.keepsEnd || (first === chat.count && chat.count > 0 && chat.restsAtEnd())
         }
+        // A reload that replaces every bubble (the answer of a reload started
+        // with a send) keeps a list that rested at its end there too.
+        function onModelAboutToBeReset() {
+            chat.keepsEnd = chat.keepsEnd || (chat.count > 0 && chat.restsAtEnd())
+        }
+        function onModelReset() {
+            if (chat.keepsEnd)
+                keepEndLater.restart()
+        }
     }
     // (once the list has laid the new rows out; a scroll under way goes on to the new end)
     onCountChanged: {
