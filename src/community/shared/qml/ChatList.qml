@@ -62,7 +62,10 @@ PagedList {
     // item above the first row, when it has one (the discussion's question).
     property bool keepsEnd: false
     function restsAtEnd(): bool {
-        const y = scrolling.running ? scrolling.to : chat.contentY
+        // (the only scroll the list runs itself goes to its end)
+        if (scrolling.running)
+            return !chat.moving
+        const y = chat.contentY
         const atTop = y <= chat.originY - chat.topMargin + 0.5
         return !chat.moving && y >= chat.endY() - 0.5 && (!atTop || chat.tableHeader === null)
     }
@@ -121,6 +124,13 @@ PagedList {
         property: "contentY"
         duration: 250
         easing.type: Easing.OutCubic
+        // The rows passed on the way are made as they come into sight, and the
+        // list's estimate of the height of the rest changes with them: where
+        // that moved the end, the scroll ends at the end it was meant for.
+        onFinished: {
+            if (!chat.moving && chat.contentY < chat.endY() - 0.5)
+                chat.showEnd()
+        }
     }
 
     ChatPictureViewer { id: viewer }
