@@ -1,11 +1,17 @@
 #include "LKWebView.h"
 
+#include "Log.h"
+
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
+// Read by Qt WebEngine when it starts, with the first web view.
+constexpr char kDisableSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
+
 // WebEngineNavigationRequest.navigationType (Qt WebEngine 6.4).
 enum WebEngineNavigationType {
     LinkClickedNavigation = 0,
@@ -34,6 +40,14 @@ void LKWebView::initializeBeforeApplication()
         break;
     default:
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    }
+    // Chromium will not start its sandbox as root: its zygote then ends the
+    // whole process when the first web view starts. As root the web views run
+    // without it (they run none of a page's own scripts); whoever set the
+    // variable already decided for themselves.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet(kDisableSandbox)) {
+        qputenv(kDisableSandbox, "1");
+        Log::write(QStringLiteral("web views: running as root, Chromium's sandbox is off"));
     }
 }
 

@@ -75,7 +75,9 @@ public:
     // through OpenGL where it draws with a GPU at all. This sets exactly that,
     // as QtWebEngineQuick::initialize() would, without loading WebEngine: its
     // QML module (and WebEngine with it) loads when a web view is first made.
-    // Called by the application, the screen tour and the tests before their
+    // As root it also turns Chromium's sandbox off (QTWEBENGINE_DISABLE_SANDBOX,
+    // with a log line) unless the variable is set already: Chromium would end
+    // the process at the first web view. Called by the application, the screen tour and the tests before their
     // QGuiApplication.
     static void initializeBeforeApplication();
 
