@@ -7,11 +7,10 @@
 #include <QtQml/qqmlregistration.h>
 
 // What the composition page and a unit's writing guidance share: server HTML
-// in the screen's web view (no base address, under the navigation bar), a
-// 30-point back button on the left of the bar with the chevron every
-// navigation bar's back button shows ("back_arrow", at its size), and the
-// title of the page the server sent. Until an answer comes the page
-// stays blank and untitled.
+// in the screen's web view (no base address, under the navigation bar), and
+// the title of the page the server sent. Until an answer comes the page
+// stays blank and untitled. Back goes through the navigation bar's own back
+// button, where every pushed screen has it.
 class CompositionWebPage : public ViewController
 {
     Q_OBJECT
@@ -30,8 +29,6 @@ signals:
 protected:
     explicit CompositionWebPage(QObject *parent);
 
-    // The bar's back button (viewDidLoad).
-    void addBackButton();
     // The server's page: its HTML in the web view, its name as the title.
     void showPage(const QJsonValue &name, const QJsonValue &html);
 

@@ -24,7 +24,6 @@ void LKZuoWenDetailViewController::viewDidLoad()
 {
     CompositionWebPage::viewDidLoad();
     Platform::analytics().event(QStringLiteral("event_zuowen"));
-    addBackButton();
     LKKDLAPI::article_partWithUnitid(m_partid, Dispatch::bound(this, [this](const std::shared_ptr<Article_part> &part) {
         if (!part)
             return;

@@ -24,7 +24,6 @@ void LKZuoWenZhiDaoViewController::setUnitid(const QString &unitid)
 void LKZuoWenZhiDaoViewController::viewDidLoad()
 {
     CompositionWebPage::viewDidLoad();
-    addBackButton();
     LKKDLAPI::article_unit_infoWithUnitid(
         m_unitid, Dispatch::bound(this, [this](const std::shared_ptr<Article_unit_info> &info) {
             if (!info)

@@ -6,11 +6,11 @@
 // smoke test's, the album lists' rows tst_albumlists'.
 #include "ScreenHarness.h"
 #include "ShownText.h"
+#include "SilentLessonPlayer.h"
 
 #include "AllScreens.h"
 #include "LKSqlParser.h"
 #include "LKVideoPartTableViewController.h"
-#include "LessonPlayer.h"
 #include "NavigationController.h"
 #include "LKPagedList.h"
 #include "Storyboard.h"
@@ -69,20 +69,6 @@ void serveMarked(ScreenHarness &h, const QString &action, const QList<std::pair<
         return reply;
     });
 }
-
-// A player that plays nothing (the lesson screen starts its first lesson).
-class SilentLessonPlayer : public LessonPlayer
-{
-public:
-    using LessonPlayer::LessonPlayer;
-    void setContentURL(const QUrl &url) override { setURL(url); }
-    void prepareToPlay() override {}
-    void play() override {}
-    void pause() override {}
-    bool isPlaying() const override { return false; }
-    int loadState() const override { return LoadStateUnknown; }
-    void setVideoOutput(QObject *) override {}
-};
 
 // A screen pushed with its key properties, shown, its list (if it has one)
 // settled.
@@ -255,7 +241,7 @@ private slots:
     {
         registerAllScreens();
         ScreenHarness::failOnQmlWarnings();
-        LessonPlayer::setFactory([](QObject *parent) { return new SilentLessonPlayer(parent); });
+        SilentLessonPlayer::install();  // (the lesson screen starts its first lesson)
     }
     void cleanupTestCase() { LessonPlayer::setFactory({}); }
 

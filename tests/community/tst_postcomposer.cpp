@@ -272,6 +272,58 @@ private slots:
         QCOMPARE(text->mapToScene({0, 0}).x(), 10.0);
     }
 
+    // The text view taking focus (a tap, then typing) leaves the page where
+    // it was: the pictures' row, the add tile's edge at its top, stays whole
+    // under the navigation bar, also on a page taller than the window.
+    void textFocusLeavesThePageStill_data()
+    {
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<double>("textHeight");  // the text's height written before (0: nothing written)
+        QTest::newRow("as it opens") << 0 << 0.0;
+        QTest::newRow("two rows of pictures") << 5 << 0.0;
+        QTest::newRow("a long text: the page taller than the window") << 1 << 900.0;
+    }
+    void textFocusLeavesThePageStill()
+    {
+        QFETCH(int, pictures);
+        QFETCH(double, textHeight);
+        ScreenHarness h;
+        auto *composer = open(h);
+        QVERIFY(composer);
+        add(h, composer, photos(pictures));
+        if (textHeight > 0) {  // written before, editing ended
+            composer->textViewDidBeginEditing();
+            composer->textViewDidChange(QStringLiteral("春天来了。"), textHeight);
+            composer->textViewDidEndEditing();
+        }
+        h.render();
+        QQuickItem *bar = h.findItem("navigationBar", composer->navigationController()->viewIfLoaded());
+        QQuickItem *page = h.findItem("MyScrollView");
+        QQuickItem *row = h.findItem("imageCollectionView");
+        QQuickItem *text = h.findItem("textView");
+        QVERIFY(bar && page && row && text);
+        page->setProperty("contentY", 0.0);  // (the pupil back at the top of the page)
+        // (the page holds 10 points more than the window shows, unless its content is taller)
+        QCOMPARE(page->property("contentHeight").toDouble() > page->height() + 10, textHeight > 0);
+        const double barBottom = bar->mapToScene({0, bar->height()}).y();
+        QCOMPARE(row->mapToScene({0, 0}).y(), barBottom);
+
+        QVERIFY(h.click("textView"));
+        QTRY_VERIFY(text->hasActiveFocus());
+        QVERIFY(!composer->showsPlaceholder());
+        h.render();
+        QCOMPARE(page->property("contentY").toDouble(), 0.0);
+        QCOMPARE(row->mapToScene({0, 0}).y(), barBottom);
+
+        for (char key : {'a', 'b', 'c'})
+            QTest::keyClick(h.quickWindow(), key);
+        h.render();
+        QVERIFY(text->hasActiveFocus());
+        QVERIFY(composer->text().contains(QStringLiteral("abc")));
+        QCOMPARE(page->property("contentY").toDouble(), 0.0);
+        QCOMPARE(row->mapToScene({0, 0}).y(), barBottom);
+    }
+
     void noPicture()
     {
         ScreenHarness h;

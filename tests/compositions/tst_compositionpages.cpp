@@ -1,6 +1,7 @@
 // The composition page and a unit's writing guidance in the real offscreen
 // window (ScreenHarness, Qt WebEngine) against the sample answers: the
-// server's HTML shown and its name as the title, the back button, a failed
+// server's HTML shown and its name as the title, the back button (the
+// navigation bar's own, its chevron where every screen has it), a failed
 // request leaving the page blank; the guidance page's links (decoded, logged,
 // "#open-" and its digits opening that composition, nothing else loading or
 // opening), other schemes refused, and the composition page's web links
@@ -15,7 +16,6 @@
 #include "LKZuowenListTableViewController.h"
 #include "NavigationController.h"
 #include "TabBarController.h"
-#include "UIImage.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -25,11 +25,36 @@ constexpr int kLinkClicked = 0;          // WebEngineNavigationRequest.LinkClick
 constexpr int kLoadTimeoutMs = TestWaits::kWaitMs;    // the first page of a run starts WebEngine's processes
 const QString kPage = QStringLiteral("LKZuoWenDetailViewController");
 const QString kGuidance = QStringLiteral("LKZuoWenZhiDaoViewController");
+// A pushed screen with nothing of its own in the navigation bar.
+const QString kPlainScreen = QStringLiteral("PlainPushedScreen");
 
 QJsonObject sampleItem(const QString &action)
 {
     return ScreenHarness::samples().answerFor({{"action", action}}).value("item").toObject();
 }
+}
+
+// Where the window shows the back chevron ("back_arrow"): the painted
+// picture of each, in the window's coordinates.
+void collectChevrons(QQuickItem *item, QList<QRectF> &out)
+{
+    if (!item->isVisible())
+        return;
+    if (item->property("source").toUrl().toString().contains(QLatin1String("back_arrow"))) {
+        const QSizeF painted(item->property("paintedWidth").toDouble(), item->property("paintedHeight").toDouble());
+        const QPointF at((item->width() - painted.width()) / 2, (item->height() - painted.height()) / 2);
+        out << QRectF(item->mapToScene(at), painted);
+    }
+    for (QQuickItem *child : item->childItems())
+        collectChevrons(child, out);
+}
+
+QList<QRectF> chevrons(ScreenHarness &h)
+{
+    h.render();
+    QList<QRectF> out;
+    collectChevrons(h.quickWindow()->contentItem(), out);
+    return out;
 }
 
 // Until n requests of action have arrived (the harness's log starts after the
@@ -57,6 +82,7 @@ private slots:
     void initTestCase()
     {
         registerAllScreens();
+        ScreenHarness::standIn(kPlainScreen);
         ScreenHarness::failOnQmlWarnings();
     }
 
@@ -96,17 +122,35 @@ private slots:
         // Shown by WebEngine: loaded, its content measured.
         QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), kLoadTimeoutMs);
         QVERIFY(screen->webView()->contentHeight() > 0);
-
-        // The back button: 30 points wide, the chevron of every navigation
-        // bar's back button at the bar's size (13 x 21), pops the screen.
-        QCOMPARE(screen->navigationItem()->leftBarButtonItems().size(), 1);
-        BarButtonItem *back = screen->navigationItem()->leftBarButtonItems().first();
-        QCOMPARE(back->imageName(), QStringLiteral("back_arrow"));
-        QVERIFY(!UIImage::imageNamed(back->imageName()).isEmpty());
-        QCOMPARE(back->width(), 30.0);
-        QCOMPARE(back->height(), 21.0);
-        back->trigger();
+        QVERIFY(h.click("backButton"));
         QTRY_COMPARE(top(h), before);
+    }
+
+    // The back chevron stands where it stands on every pushed screen (a plain
+    // one first), at the bar's size: one chevron, 13 x 21.
+    void theBackChevronStandsAsOnEveryScreen_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::newRow("composition") << kPage << QVariantMap{{"partid", "3111"}};
+        QTest::newRow("writing guidance") << kGuidance << QVariantMap{{"unitid", "311"}};
+    }
+    void theBackChevronStandsAsOnEveryScreen()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QVariantMap, properties);
+        ScreenHarness h;
+        ViewController *plain = h.push(kPlainScreen);
+        QVERIFY(plain && h.waitForView(plain));
+        const QList<QRectF> onPlain = chevrons(h);
+        QCOMPARE(onPlain.size(), 1);
+        QCOMPARE(onPlain.first().size(), QSizeF(13, 21));
+
+        CompositionWebPage *screen = open(h, identifier, properties);
+        QVERIFY(screen);
+        const QList<QRectF> onPage = chevrons(h);
+        QCOMPARE(onPage.size(), 1);
+        QCOMPARE(onPage.first(), onPlain.first());
     }
 
     void aFailedRequestLeavesThePageBlank_data()

@@ -5,32 +5,17 @@
 // in a row are shown as they came, as plain text.
 #include "LearningTestSupport.h"
 #include "ShownText.h"
+#include "SilentLessonPlayer.h"
 
 #include "JsonValue.h"
 #include "LKBookpartTableViewController.h"
 #include "LKSecondViewController.h"
 #include "LKVideoPartTableViewController.h"
 #include "LKZuowenListTableViewController.h"
-#include "LessonPlayer.h"
 
 using namespace LearningTest;
 
 namespace {
-// A player that plays nothing: the lesson screen a tap opens starts its first
-// lesson, which these tests do not follow.
-class SilentLessonPlayer : public LessonPlayer
-{
-public:
-    using LessonPlayer::LessonPlayer;
-    void setContentURL(const QUrl &url) override { setURL(url); }
-    void prepareToPlay() override {}
-    void play() override {}
-    void pause() override {}
-    bool isPlaying() const override { return false; }
-    int loadState() const override { return LoadStateUnknown; }
-    void setVideoOutput(QObject *) override {}
-};
-
 // Each list: the screen that shows it (with its key properties), the action
 // that answers its albums and the member of the answer that lists them.
 struct AlbumList
@@ -99,7 +84,8 @@ private slots:
     {
         registerAllScreens();
         ScreenHarness::failOnQmlWarnings();
-        LessonPlayer::setFactory([](QObject *parent) { return new SilentLessonPlayer(parent); });
+        // (the lesson screen a tap opens starts its first lesson, which these tests do not follow)
+        SilentLessonPlayer::install();
     }
     void cleanupTestCase() { LessonPlayer::setFactory({}); }
     void init()

@@ -27,6 +27,7 @@ Rectangle {
 
     Rectangle {
         id: barArea
+        objectName: "navigationBar"
         visible: root.barShown
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: root.barShown ? 64 : 0

@@ -30,8 +30,6 @@ LKPicPostViewController::LKPicPostViewController(QObject *parent)
 {
     m_rightBarItem->setAction([this] { rightFabuItemClicked(); });
     m_pictures->setLibraryMaximum([this] { return kMaxPictures - pictureCount(); });
-    connect(m_textView, &PlaceholderText::editingBegins, this,
-            [this] { emit scrollPageRequested(imageContentViewConstraint() - 10); });
     connect(m_textView, &PlaceholderText::editingEnded, this, [this] { updateSendItem(); });
     m_categories = LKUtileClass::picDic().value_or(QJsonArray());
 }

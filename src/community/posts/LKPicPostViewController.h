@@ -78,8 +78,10 @@ public:
     void viewWillAppear(bool animated) override;
 
     // ---- the text view (textView: its view reports to it) ----
-    // Did begin / did end editing (the page scrolls to the text view first;
-    // the send button is updated after), and each change.
+    // Did begin / did end editing (the send button is updated after), and
+    // each change. The page does not move when editing begins: the text view
+    // is in sight when it is tapped, and a scroll there would only push the
+    // pictures' row under the navigation bar.
     void textViewDidBeginEditing();
     void textViewDidEndEditing();
     void textViewDidChange(const QString &text, double contentHeight);
@@ -112,8 +114,6 @@ signals:
     void sendingChanged();
     // The view takes the keyboard away from the text view.
     void resignFirstResponderRequested();
-    // The view scrolls the page to y (the text view is about to be edited).
-    void scrollPageRequested(double y);
 
 private:
     void picked(const QList<QImage> &pictures);

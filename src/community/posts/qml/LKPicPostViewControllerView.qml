@@ -19,9 +19,6 @@ Rectangle {
         function onResignFirstResponderRequested() {
             textView.focus = false
         }
-        function onScrollPageRequested(y) {
-            page.contentY = Math.max(0, Math.min(y, page.contentHeight - page.height))
-        }
     }
 
     Flickable {
