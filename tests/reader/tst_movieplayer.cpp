@@ -4,7 +4,9 @@
 // movie's line, whatever Qt's player reports first (an error, invalid media,
 // or nothing at all: for such a file GStreamer sometimes stays loading for
 // good, and then the load bound closes the screen); a movie after a failed one
-// plays to its end; reports of a screen that has closed change nothing.
+// plays to its end; reports of a screen that has closed change nothing. A
+// movie that cannot be shown because another screen is presented lets the
+// queue go on.
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
 #include "EngineFakes.h"
@@ -136,6 +138,29 @@ private slots:
         }
         qInfo("%d of %d runs closed by the player's report, %d by the load bound", kRuns - byBound, kRuns, byBound);
         Q_UNUSED(byReport);
+    }
+
+    // The movie's line comes while another screen is presented over the reader
+    // (the page's queue waited on a delay meanwhile): the movie cannot be shown,
+    // and the queue goes on after its line at once, on the same clock tick.
+    void aMovieWhileAnotherScreenIsPresented()
+    {
+        QVERIFY(writeMedia("30", kNoMovie));
+        LogCapture log;
+        NotificationCenter::defaultCenter().post("pageContent", "显示开(10)" + CRLF + "延时(1)" + CRLF + "视频(30)" + CRLF
+                                                                    + "显示关(10)");
+        QCOMPARE(page()->engine()->state(), PageCommandEngine::State::WaitingDelay);
+        QVERIFY(elementShown());
+        auto *other = new ViewController;
+        reader->presentViewController(other, false);
+        QCOMPARE(h->window->presentedViewControllers(), QList<ViewController *>{other});
+
+        h->env->clock->advance(1000);
+        QCOMPARE(h->window->presentedViewControllers(), QList<ViewController *>{other});
+        QVERIFY(log.contains("movie not shown: "));
+        QCOMPARE(page()->engine()->state(), PageCommandEngine::State::Idle);
+        QVERIFY(!elementShown());
+        QVERIFY(page()->engine()->queue().isEmpty());
     }
 
     void aMovieAfterOneThatFailed()
