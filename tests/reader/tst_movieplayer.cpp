@@ -4,7 +4,9 @@
 // movie's line, whatever Qt's player reports first (an error, invalid media,
 // or nothing at all: for such a file GStreamer sometimes stays loading for
 // good, and then the load bound closes the screen); a movie after a failed one
-// plays to its end; reports of a screen that has closed change nothing. A
+// plays to its end; reports of a screen that has closed change nothing. Each
+// report the view's player can give of a file it cannot play (an error,
+// invalid media) closes the screen by itself, the clock standing still. A
 // movie that cannot be shown because another screen is presented lets the
 // queue go on.
 #include "BookPackageBuilder.h"
@@ -202,12 +204,18 @@ private slots:
     // What the view's player may report, in turn, with the clock between
     // reports; the screen closes after the report at closesAt (-1: it stays
     // open). The player of the view has no file here and reports nothing itself.
+    // "view: ..." goes through the view: the report is made by the view's own
+    // player, and the view's handler passes it on; the others are handed to
+    // the screen directly. An error or invalid media closes the screen by
+    // itself: those rows never move the clock.
     void reportsOfThePlayer_data()
     {
         QTest::addColumn<QStringList>("reports");
         QTest::addColumn<int>("closesAt");
         QTest::newRow("an error") << QStringList{"loading", "error"} << 1;
         QTest::newRow("invalid media") << QStringList{"loading", "invalid"} << 1;
+        QTest::newRow("an error from the view's player") << QStringList{"view: error"} << 0;
+        QTest::newRow("invalid media from the view's player") << QStringList{"view: invalid"} << 0;
         QTest::newRow("nothing") << QStringList{"loading", "all but 1 ms of the bound", "1 ms"} << 2;
         QTest::newRow("stalled before it loaded") << QStringList{"stalled", "all but 1 ms of the bound", "1 ms"} << 2;
         QTest::newRow("a movie that loads") << QStringList{"loading", "loaded", "the bound", "buffered", "end"} << 4;
@@ -225,7 +233,22 @@ private slots:
         reader->presentViewController(screen, false);
         QVERIFY(h->waitForView(screen));
         auto report = [&](LKMoviePlayerViewController *s, const QString &what) {
-            if (what == "error")
+            auto *viewPlayer = s->viewIfLoaded() ? s->viewIfLoaded()->findChild<QMediaPlayer *>("moviePlayer") : nullptr;
+            if (what.startsWith("view: ") && !viewPlayer)
+                QFAIL("the view has no player");
+            if (what == "view: error") {
+                emit viewPlayer->errorOccurred(QMediaPlayer::FormatError, QStringLiteral("not a movie"));
+            } else if (what == "view: invalid") {
+                // Qt's player finds a missing resource invalid media at once, and
+                // reports an error right after it: that error is held back, so
+                // the view hears of the status alone.
+                {
+                    const QSignalBlocker quiet(viewPlayer);
+                    viewPlayer->setSource(QUrl(QStringLiteral("qrc:/no/such/movie.mp4")));
+                }
+                QCOMPARE(viewPlayer->mediaStatus(), QMediaPlayer::InvalidMedia);
+                emit viewPlayer->mediaStatusChanged(viewPlayer->mediaStatus());
+            } else if (what == "error")
                 s->errorOccurred();
             else if (what == "invalid")
                 s->mediaStatusChanged(QMediaPlayer::InvalidMedia);
@@ -252,6 +275,8 @@ private slots:
         };
         for (int i = 0; i < reports.size(); ++i) {
             report(screen, reports.at(i));
+            if (QTest::currentTestFailed())
+                return;
             const bool closed = closesAt >= 0 && i >= closesAt;
             QVERIFY2(screen, qPrintable(reports.at(i)));  // deleted later, not at once
             QCOMPARE(screen->presentingViewController() == nullptr, closed);
