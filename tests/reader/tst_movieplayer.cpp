@@ -4,11 +4,11 @@
 // movie's line, whatever Qt's player reports first (an error, invalid media,
 // or nothing at all: for such a file GStreamer sometimes stays loading for
 // good, and then the load bound closes the screen); a movie after a failed one
-// plays to its end; reports of a screen that has closed change nothing. Each
-// report the view's player can give of a file it cannot play (an error,
-// invalid media) closes the screen by itself, the clock standing still. A
-// movie that cannot be shown because another screen is presented lets the
-// queue go on.
+// plays to its end (its pictures going nowhere offscreen); reports of a screen
+// that has closed change nothing. Each report the view's player can give of a
+// file it cannot play (an error, invalid media) closes the screen by itself,
+// the clock standing still. A movie that cannot be shown because another
+// screen is presented lets the queue go on.
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
 #include "EngineFakes.h"
@@ -20,6 +20,7 @@
 #include "PageAppViewController.h"
 #include "QuickPageElements.h"
 #include "ScreenHarness.h"
+#include "VideoSurface.h"
 #include "Window.h"
 
 #include <QFile>
@@ -186,6 +187,10 @@ private slots:
         QVERIFY(h->waitForView(movie));
         auto *player = movie->viewIfLoaded()->findChild<QMediaPlayer *>("moviePlayer");
         QVERIFY(player);
+        // The offscreen window is drawn by Qt Quick's software renderer: the
+        // movie plays its sound under a black screen, its pictures go nowhere.
+        QVERIFY(!VideoSurface::drawsVideo(h->quickWindow()));
+        QCOMPARE(player->videoOutput(), nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > 300, ScreenHarness::kWaitMs);
         h->render("LKMoviePlayerViewController-playing");
         const QString moviePath = movie->source().toLocalFile();
