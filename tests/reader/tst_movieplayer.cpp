@@ -4,7 +4,11 @@
 // movie's line, whatever Qt's player reports first (an error, invalid media,
 // or nothing at all: for such a file GStreamer sometimes stays loading for
 // good, and then the load bound closes the screen); a movie after a failed one
-// plays to its end; reports of a screen that has closed change nothing.
+// plays to its end (its pictures going nowhere offscreen); reports of a screen
+// that has closed change nothing. Each report the view's player can give of a
+// file it cannot play (an error, invalid media) closes the screen by itself,
+// the clock standing still. A movie that cannot be shown because another
+// screen is presented lets the queue go on.
 #include "BookPackageBuilder.h"
 #include "BookStorage.h"
 #include "EngineFakes.h"
@@ -16,6 +20,7 @@
 #include "PageAppViewController.h"
 #include "QuickPageElements.h"
 #include "ScreenHarness.h"
+#include "VideoSurface.h"
 #include "Window.h"
 
 #include <QFile>
@@ -138,6 +143,29 @@ private slots:
         Q_UNUSED(byReport);
     }
 
+    // The movie's line comes while another screen is presented over the reader
+    // (the page's queue waited on a delay meanwhile): the movie cannot be shown,
+    // and the queue goes on after its line at once, on the same clock tick.
+    void aMovieWhileAnotherScreenIsPresented()
+    {
+        QVERIFY(writeMedia("30", kNoMovie));
+        LogCapture log;
+        NotificationCenter::defaultCenter().post("pageContent", "显示开(10)" + CRLF + "延时(1)" + CRLF + "视频(30)" + CRLF
+                                                                    + "显示关(10)");
+        QCOMPARE(page()->engine()->state(), PageCommandEngine::State::WaitingDelay);
+        QVERIFY(elementShown());
+        auto *other = new ViewController;
+        reader->presentViewController(other, false);
+        QCOMPARE(h->window->presentedViewControllers(), QList<ViewController *>{other});
+
+        h->env->clock->advance(1000);
+        QCOMPARE(h->window->presentedViewControllers(), QList<ViewController *>{other});
+        QVERIFY(log.contains("movie not shown: "));
+        QCOMPARE(page()->engine()->state(), PageCommandEngine::State::Idle);
+        QVERIFY(!elementShown());
+        QVERIFY(page()->engine()->queue().isEmpty());
+    }
+
     void aMovieAfterOneThatFailed()
     {
         QFile lesson(QStringLiteral(KW_SAMPLE_DIR "/static/videos/lesson1.mp4"));
@@ -159,6 +187,10 @@ private slots:
         QVERIFY(h->waitForView(movie));
         auto *player = movie->viewIfLoaded()->findChild<QMediaPlayer *>("moviePlayer");
         QVERIFY(player);
+        // The offscreen window is drawn by Qt Quick's software renderer: the
+        // movie plays its sound under a black screen, its pictures go nowhere.
+        QVERIFY(!VideoSurface::drawsVideo(h->quickWindow()));
+        QCOMPARE(player->videoOutput(), nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > 300, ScreenHarness::kWaitMs);
         h->render("LKMoviePlayerViewController-playing");
         const QString moviePath = movie->source().toLocalFile();
@@ -177,12 +209,18 @@ private slots:
     // What the view's player may report, in turn, with the clock between
     // reports; the screen closes after the report at closesAt (-1: it stays
     // open). The player of the view has no file here and reports nothing itself.
+    // "view: ..." goes through the view: the report is made by the view's own
+    // player, and the view's handler passes it on; the others are handed to
+    // the screen directly. An error or invalid media closes the screen by
+    // itself: those rows never move the clock.
     void reportsOfThePlayer_data()
     {
         QTest::addColumn<QStringList>("reports");
         QTest::addColumn<int>("closesAt");
         QTest::newRow("an error") << QStringList{"loading", "error"} << 1;
         QTest::newRow("invalid media") << QStringList{"loading", "invalid"} << 1;
+        QTest::newRow("an error from the view's player") << QStringList{"view: error"} << 0;
+        QTest::newRow("invalid media from the view's player") << QStringList{"view: invalid"} << 0;
         QTest::newRow("nothing") << QStringList{"loading", "all but 1 ms of the bound", "1 ms"} << 2;
         QTest::newRow("stalled before it loaded") << QStringList{"stalled", "all but 1 ms of the bound", "1 ms"} << 2;
         QTest::newRow("a movie that loads") << QStringList{"loading", "loaded", "the bound", "buffered", "end"} << 4;
@@ -200,7 +238,22 @@ private slots:
         reader->presentViewController(screen, false);
         QVERIFY(h->waitForView(screen));
         auto report = [&](LKMoviePlayerViewController *s, const QString &what) {
-            if (what == "error")
+            auto *viewPlayer = s->viewIfLoaded() ? s->viewIfLoaded()->findChild<QMediaPlayer *>("moviePlayer") : nullptr;
+            if (what.startsWith("view: ") && !viewPlayer)
+                QFAIL("the view has no player");
+            if (what == "view: error") {
+                emit viewPlayer->errorOccurred(QMediaPlayer::FormatError, QStringLiteral("not a movie"));
+            } else if (what == "view: invalid") {
+                // Qt's player finds a missing resource invalid media at once, and
+                // reports an error right after it: that error is held back, so
+                // the view hears of the status alone.
+                {
+                    const QSignalBlocker quiet(viewPlayer);
+                    viewPlayer->setSource(QUrl(QStringLiteral("qrc:/no/such/movie.mp4")));
+                }
+                QCOMPARE(viewPlayer->mediaStatus(), QMediaPlayer::InvalidMedia);
+                emit viewPlayer->mediaStatusChanged(viewPlayer->mediaStatus());
+            } else if (what == "error")
                 s->errorOccurred();
             else if (what == "invalid")
                 s->mediaStatusChanged(QMediaPlayer::InvalidMedia);
@@ -227,6 +280,8 @@ private slots:
         };
         for (int i = 0; i < reports.size(); ++i) {
             report(screen, reports.at(i));
+            if (QTest::currentTestFailed())
+                return;
             const bool closed = closesAt >= 0 && i >= closesAt;
             QVERIFY2(screen, qPrintable(reports.at(i)));  // deleted later, not at once
             QCOMPARE(screen->presentingViewController() == nullptr, closed);
