@@ -123,6 +123,7 @@ private slots:
     void cleanup()
     {
         keyring->release();
+        keyring->unlock();
         QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
         shown.close();
         store.reset();
