@@ -1,7 +1,10 @@
 #include "CredentialStore.h"
+#include "Clock.h"
 #include "Log.h"
+#include "Platform.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QThread>
 
@@ -68,7 +71,10 @@ public:
         QMetaObject::invokeMethod(m_context, [this] { startNext(); }, Qt::QueuedConnection);
     }
 
-    // Queues the job and waits for its result, at most limitMs.
+    // Queues the job and waits for its result, at most limitMs of the platform
+    // clock (a test moves it by hand). An answer that comes after the limit
+    // counts as none. The same limit on a monotonic timer keeps a wall clock
+    // that jumps back from stretching the wait.
     Result run(Make make, int limitMs)
     {
         auto state = std::make_shared<Waiting>();
@@ -76,9 +82,15 @@ public:
             state->result = r;
             state->done.release();
         });
-        if (!state->done.tryAcquire(1, limitMs))
-            return Result{};
-        return state->result;
+        const qint64 deadline = Platform::clock().nowMs() + limitMs;
+        const QDeadlineTimer backstop(limitMs);
+        for (;;) {
+            const bool answered = state->done.tryAcquire(1, kWaitSliceMs);
+            if (Platform::clock().nowMs() > deadline || backstop.hasExpired())
+                return Result{};
+            if (answered)
+                return state->result;
+        }
     }
 
     // Until every job queued so far has ended; false when limitMs passed first.
@@ -101,6 +113,8 @@ private:
     // What the end of the run gives the changes still queued (a keyring that
     // asks the person and gets no answer is not waited for any longer).
     static constexpr int kExitLimitMs = 10000;
+    // How often a waiting read looks at the clock.
+    static constexpr int kWaitSliceMs = 20;
 
     // On the worker thread: starts the next job, or goes idle when there is none.
     void startNext()

@@ -40,8 +40,8 @@ private:
 // sign-out's removal is never overtaken by an earlier write). A desktop keyring
 // that asks the person for a password holds only that background work. A read
 // of an account that this run has not seen yet asks the service and waits for
-// its answer (a bounded time; a service that does not answer counts as
-// missing): the application reads once, before its window shows
+// its answer (120 s of the platform clock; a service that does not answer
+// counts as missing): the application reads once, before its window shows
 // (LKUtileClass::loadStoredCredentials), and answers later reads from what it keeps.
 class KeychainCredentialStore : public CredentialStore
 {

@@ -9,6 +9,7 @@
 #include "TestWindow.h"
 
 #include "AppScreens.h"
+#include "Clock.h"
 #include "CredentialStore.h"
 #include "LKTabBarController.h"
 #include "LKUtileClass.h"
@@ -22,8 +23,11 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 #include <QUuid>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 const QString kPasswordAccount = QStringLiteral("userInfomation.password");
@@ -37,11 +41,45 @@ QJsonObject startUpAnswer(const QString &pupil)
             {"socket", QJsonObject{{"host", "127.0.0.1"}, {"port", "1"}, {"key", "key-" + pupil}}},
             {"user", QJsonObject{{"id", pupil}, {"username", pupil}, {"password", "pw-" + pupil}}}};
 }
+// What a read answered, as text: "(nothing)" for no secret.
+QString answer(const std::optional<QString> &secret)
+{
+    return secret.value_or(QStringLiteral("(nothing)"));
+}
 // How the store keeps a text secret in the keyring.
 QString kept(const QString &text)
 {
     return text.isEmpty() ? QString() : "[\"" + text + "\"]";
 }
+
+// Work on a thread of its own, as the application's launch read or a pool
+// thread meets the store while the test's main thread answers for the keyring
+// and moves the clock. What the keyring still holds is let go before the
+// thread is joined, so a case that fails half-way still ends.
+class Aside
+{
+public:
+    Aside(FakeSecretService &keyring, std::function<void()> work)
+        : m_keyring(keyring),
+          m_thread(QThread::create([this, work = std::move(work)] {
+              work();
+              m_done = true;
+          }))
+    {
+        m_thread->start();
+    }
+    ~Aside()
+    {
+        m_keyring.release();
+        m_thread->wait();
+    }
+    bool done() const { return m_done; }
+
+private:
+    FakeSecretService &m_keyring;
+    std::atomic<bool> m_done{false};
+    std::unique_ptr<QThread> m_thread;
+};
 }
 
 class TestKeyringPrompt : public QObject
@@ -74,6 +112,18 @@ class TestKeyringPrompt : public QObject
         }
         return false;
     }
+
+    // The pupil's password kept by an earlier run (unlocked), and a fresh store
+    // for this one, as a launch meets them.
+    void aRunBefore(const QString &password)
+    {
+        KeychainCredentialStore(service).write(kPasswordAccount, password);
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), password);
+        store = std::make_shared<KeychainCredentialStore>(service);
+        Platform::setCredentials(store);
+    }
+
 
 public:
     static void initMain()
@@ -222,6 +272,105 @@ private slots:
         QCOMPARE(tabs()->selectedIndex(), 4);
         QVERIFY(shown.render());
         QCOMPARE(keyring->searches(), searches);
+    }
+
+    // The launch's read while the keyring asks the person to unlock it: the
+    // read waits for the answer up to 120 s of the platform clock. An answer
+    // within them is taken; past them the run keeps to memory, and later
+    // reads answer from it without asking the keyring again.
+    void theLaunchReadWaitsForTheKeyringUpToItsLimit_data()
+    {
+        QTest::addColumn<int>("waitedMs");  // platform time before the person answers
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("answered after a minute") << 60000 << true;
+        QTest::newRow("answered just before the limit") << 119000 << true;
+        QTest::newRow("the limit passes first") << 121000 << false;
+    }
+    void theLaunchReadWaitsForTheKeyringUpToItsLimit()
+    {
+        QFETCH(int, waitedMs);
+        QFETCH(bool, taken);
+        aRunBefore("pw-kept");
+        keyring->lock();
+        keyring->hold();
+        std::optional<QString> got;
+        Aside launch(*keyring, [&] { got = store->read(kPasswordAccount); });
+        QTRY_COMPARE(keyring->waitingPrompts(), 1);
+
+        env->clock->advance(waitedMs);
+        if (!taken)
+            QTRY_VERIFY(launch.done());  // it gave up by itself
+        keyring->release();
+        QTRY_VERIFY(launch.done());
+        QCOMPARE(answer(got), taken ? "pw-kept" : "(nothing)");
+        QCOMPARE(store->serviceAvailable(), taken);
+
+        // The keyring has answered by now; a read of this run still answers
+        // from what the run keeps.
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        const int searches = keyring->searches();
+        QCOMPARE(answer(store->read(kPasswordAccount)), answer(got));
+        QCOMPARE(keyring->searches(), searches);
+    }
+
+    // A sign-out or a new sign-in while the launch's read waits for the
+    // keyring: the run keeps what was changed, not what the read then brings
+    // back, and the keyring ends as the change left it.
+    void aChangeBesideTheLaunchReadWinsOverItsAnswer_data()
+    {
+        QTest::addColumn<QString>("change");  // "" signs out (a removal), else the new password
+        QTest::newRow("signed out beside the read") << "";
+        QTest::newRow("signed in again beside the read") << "pw-new";
+    }
+    void aChangeBesideTheLaunchReadWinsOverItsAnswer()
+    {
+        QFETCH(QString, change);
+        aRunBefore("pw-old");
+        keyring->lock();
+        keyring->hold();
+        std::optional<QString> got;
+        Aside launch(*keyring, [&] { got = store->read(kPasswordAccount); });
+        QTRY_COMPARE(keyring->waitingPrompts(), 1);
+
+        if (change.isEmpty())
+            store->remove(kPasswordAccount);
+        else
+            store->write(kPasswordAccount, change);
+        keyring->release();
+        QTRY_VERIFY(launch.done());
+        const QString expected = change.isEmpty() ? "(nothing)" : change;
+        QCOMPARE(answer(got), expected);
+        QCOMPARE(answer(store->read(kPasswordAccount)), expected);
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), change);
+        QVERIFY(store->serviceAvailable());
+    }
+
+    // A write or a removal returns to its caller while the keyring still holds
+    // the answer (it asks the person): the call only queues the change.
+    void aChangeReturnsWhileTheKeyringHoldsItsAnswer_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a write") << false;
+        QTest::newRow("a removal behind a held write") << true;
+    }
+    void aChangeReturnsWhileTheKeyringHoldsItsAnswer()
+    {
+        QFETCH(bool, removed);
+        keyring->hold();
+        Aside caller(*keyring, [&] {
+            store->write(kKeyAccount, "key-1");
+            if (removed)
+                store->remove(kKeyAccount);
+        });
+        QTRY_VERIFY(caller.done());
+        QTRY_COMPARE(keyring->heldItems(), 1);  // the keyring still holds the write
+        QVERIFY(keyring->secretOf(service, kKeyAccount).isEmpty());
+        QCOMPARE(answer(store->read(kKeyAccount)), removed ? "(nothing)" : "key-1");
+
+        keyring->release();
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->secretOf(service, kKeyAccount), removed ? QString() : QString("key-1"));
     }
 };
 
