@@ -372,6 +372,57 @@ private slots:
         QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
         QCOMPARE(keyring->secretOf(service, kKeyAccount), removed ? QString() : QString("key-1"));
     }
+
+    // The keyring is locked (its daemon started again) and the person
+    // dismisses its unlock prompt, at the launch's read or at a sign-in's
+    // write. The run goes on signed out (or with the new sign-in kept for the
+    // run), and the person is not asked again: nothing more of this run
+    // reaches the keyring, neither the changes queued behind the refused one
+    // nor any made later.
+    void aRefusedUnlockIsNotAskedForAgain_data()
+    {
+        QTest::addColumn<QString>("refused");  // what met the locked keyring first
+        QTest::newRow("the launch's read") << "read";
+        QTest::newRow("a sign-in's writes") << "sign-in";
+    }
+    void aRefusedUnlockIsNotAskedForAgain()
+    {
+        QFETCH(QString, refused);
+        LogCapture log;
+        if (refused == "read") {
+            LKUtileClass::saveAppInitWithInitDic(startUpAnswer("5"));
+            aRunBefore(kept("pw-5"));
+        }
+        const int shown = keyring->promptsShown();
+        keyring->lock();
+        keyring->refuse();
+        if (refused == "read") {
+            LKUtileClass::loadStoredCredentials();
+            QVERIFY(!LKUtileClass::userInformationExits());  // the window shows signed out
+        } else {
+            LKUtileClass::saveAppInitWithInitDic(startUpAnswer("6"));  // the password, then the push link's key
+            QVERIFY(LKUtileClass::userInformationExits());
+        }
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->promptsShown(), shown + 1);
+        QVERIFY(!store->serviceAvailable());
+        QVERIFY(log.contains("keyring not unlocked"));
+
+        // The rest of the run: the start-up answer signs a pupil in, who signs
+        // out, and the next one in.
+        const int calls = keyring->calls();
+        LKUtileClass::saveAppInitWithInitDic(startUpAnswer("7"));
+        LKUtileClass::clearLogin();
+        LKUtileClass::saveAppInitWithInitDic(startUpAnswer("8"));
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->calls(), calls);
+        QCOMPARE(keyring->promptsShown(), shown + 1);
+        QCOMPARE(LKUtileClass::UserInformation()->value("password"), QJsonValue("pw-8"));
+        QVERIFY(env->push->calls.contains("key:key-8"));
+        // The keyring keeps what it had: the earlier run's, or nothing.
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), refused == "read" ? kept("pw-5") : QString());
+        QCOMPARE(keyring->secretOf(service, kKeyAccount), refused == "read" ? kept("key-5") : QString());
+    }
 };
 
 QTEST_MAIN(TestKeyringPrompt)
