@@ -4,22 +4,31 @@
 // The application's window (the shell with its five tabs) is shown meanwhile.
 // The program runs itself again under dbus-run-session, which ends the bus
 // after it (the secret service library ends a process whose session bus goes).
+// A case that needs the application's own start and end runs the program once
+// more as a child (KW_KEYRING_TEST_APP): UIApplicationMain, as main calls it,
+// on the same bus.
 #include "FakeSecretService.h"
 #include "TestEnvironment.h"
 #include "TestWindow.h"
 
+#include "AllScreens.h"
 #include "AppScreens.h"
+#include "Application.h"
 #include "Clock.h"
 #include "CredentialStore.h"
+#include "LKFirstViewController.h"
 #include "LKTabBarController.h"
 #include "LKUtileClass.h"
 #include "LKWebView.h"
 #include "Platform.h"
 #include "ScreenHarness.h"
+#include "Storyboard.h"
+#include "UserDefaults.h"
 #include "Window.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -28,6 +37,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 const QString kPasswordAccount = QStringLiteral("userInfomation.password");
@@ -80,6 +90,82 @@ private:
     std::atomic<bool> m_done{false};
     std::unique_ptr<QThread> m_thread;
 };
+
+// ---- the child run: the application's own start and end ----------------------
+
+// The store as the application meets it: notes whether the application had
+// made its screens when the pupil's password was first read on the main thread.
+class WatchedStore : public CredentialStore
+{
+public:
+    explicit WatchedStore(std::shared_ptr<CredentialStore> inner) : m_inner(std::move(inner)) {}
+    void write(const QString &account, const QString &secret) override { m_inner->write(account, secret); }
+    void remove(const QString &account) override { m_inner->remove(account); }
+    std::optional<QString> read(const QString &account) override
+    {
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (account == kPasswordAccount && m_firstRead.isEmpty() && app && QThread::currentThread() == app->thread())
+            m_firstRead = m_screensMade ? "after the first screen" : "before the first screen";
+        return m_inner->read(account);
+    }
+    void screensMade() { m_screensMade = true; }  // on the main thread
+    QString firstPasswordRead() const { return m_firstRead; }
+
+private:
+    std::shared_ptr<CredentialStore> m_inner;
+    bool m_screensMade = false;
+    QString m_firstRead;
+};
+
+// What the child does once its window shows: "launch" tells what the start read
+// and when; "exit" signs a pupil in and leaves at once, saying when its
+// application object has begun to go (before the store settles its queue).
+class ChildDriver : public ApplicationDriver
+{
+public:
+    ChildDriver(std::shared_ptr<WatchedStore> store, QString mode) : m_store(std::move(store)), m_mode(std::move(mode)) {}
+    int drive(Window &) override
+    {
+        if (m_mode == QLatin1String("launch")) {
+            std::printf("first password read: %s\n", qPrintable(m_store->firstPasswordRead()));
+            std::printf("signed in: %s\n", LKUtileClass::userInformationExits() ? "yes" : "no");
+        } else if (m_mode == QLatin1String("exit")) {
+            LKUtileClass::saveUserInformationWithUserDic({{"id", "12"}, {"password", "pw-at-exit"}});
+            // Post routines run newest first: this one before the store's own.
+            qAddPostRoutine([] {
+                std::puts("leaving");
+                std::fflush(stdout);
+            });
+        }
+        std::fflush(stdout);
+        return 0;
+    }
+
+private:
+    std::shared_ptr<WatchedStore> m_store;
+    QString m_mode;
+};
+
+// The child: the application with the parent's case's store and user defaults.
+int runTheApplication()
+{
+    auto store = std::make_shared<WatchedStore>(
+        std::make_shared<KeychainCredentialStore>(qEnvironmentVariable("KW_KEYRING_TEST_SERVICE")));
+    Platform::setCredentials(store);
+    Platform::setUserDefaults(std::make_shared<UserDefaults>(qEnvironmentVariable("KW_KEYRING_TEST_DEFAULTS")));
+    registerAllScreens();
+    // The first tab's root, as registered, noting that the screens are being
+    // made (the tab bar, the initial screen, makes its tab roots with it).
+    Storyboard::main().registerFactory(QStringLiteral("LKFirstViewController"), [store] {
+        store->screensMade();
+        return new LKFirstViewController;
+    });
+    ChildDriver driver(store, qEnvironmentVariable("KW_KEYRING_TEST_APP"));
+    QByteArray name("kwendalor");
+    char *argv[] = {name.data(), nullptr};
+    int argc = 1;
+    return UIApplicationMain(argc, argv, &driver);
+}
 }
 
 class TestKeyringPrompt : public QObject
@@ -124,6 +210,25 @@ class TestKeyringPrompt : public QObject
         Platform::setCredentials(store);
     }
 
+    // The application run as a child (runTheApplication) with this case's
+    // service and user defaults; its standard output comes back to the test.
+    std::unique_ptr<QProcess> startApplication(const QString &mode)
+    {
+        auto app = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KW_KEYRING_TEST_APP"), mode);
+        environment.insert(QStringLiteral("KW_KEYRING_TEST_SERVICE"), service);
+        environment.insert(QStringLiteral("KW_KEYRING_TEST_DEFAULTS"), env->defaults->filePath());
+        app->setProcessEnvironment(environment);
+        app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app->start(QCoreApplication::applicationFilePath(), {});
+        return app;
+    }
+    // Until the child has ended (it may have already); false when it does not.
+    static bool ended(QProcess &app)
+    {
+        return app.state() == QProcess::NotRunning || app.waitForFinished(2 * ScreenHarness::kWaitMs);
+    }
 
 public:
     static void initMain()
@@ -139,6 +244,8 @@ public:
                     args << QString::fromLocal8Bit(given.at(i));
             std::exit(QProcess::execute(QStringLiteral("dbus-run-session"), args));
         }
+        if (qEnvironmentVariableIsSet("KW_KEYRING_TEST_APP"))
+            std::exit(runTheApplication());
         LKWebView::initializeBeforeApplication();
     }
 
@@ -422,6 +529,43 @@ private slots:
         // The keyring keeps what it had: the earlier run's, or nothing.
         QCOMPARE(keyring->secretOf(service, kPasswordAccount), refused == "read" ? kept("pw-5") : QString());
         QCOMPARE(keyring->secretOf(service, kKeyAccount), refused == "read" ? kept("key-5") : QString());
+    }
+
+    // The application's own start (UIApplicationMain, as main calls it) reads
+    // the stored pupil's password before it makes its screens: they find the
+    // pupil signed in without waiting for the keyring.
+    void theApplicationReadsThePasswordBeforeItMakesItsScreens()
+    {
+        LKUtileClass::saveAppInitWithInitDic(startUpAnswer("9"));
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), kept("pw-9"));
+
+        auto app = startApplication("launch");
+        QVERIFY(ended(*app));
+        QCOMPARE(app->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app->exitCode(), 0);
+        const QString out = QString::fromUtf8(app->readAllStandardOutput());
+        QVERIFY2(out.contains("first password read: before the first screen"), qPrintable(out));
+        QVERIFY2(out.contains("signed in: yes"), qPrintable(out));
+    }
+
+    // A pupil signs in and the application ends at once, while the keyring
+    // asks the person to unlock it: the end of the run waits for the answer,
+    // and the next run finds the password in the keyring.
+    void aChangeAtTheEndOfTheRunReachesTheKeyring()
+    {
+        keyring->lock();
+        keyring->hold();
+        auto app = startApplication("exit");
+        QByteArray out;
+        QTRY_VERIFY2((out += app->readAllStandardOutput()).contains("leaving"), out.constData());
+        // Only now does the person unlock the keyring; the rest of the sign-in's
+        // write is the leaving application's own work.
+        keyring->release();
+        QVERIFY(ended(*app));
+        QCOMPARE(app->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app->exitCode(), 0);
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), kept("pw-at-exit"));
     }
 };
 
