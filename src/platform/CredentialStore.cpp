@@ -103,11 +103,14 @@ public:
     // Queues the job and waits for its result, at most limitMs of the platform
     // clock (a test moves it by hand). An answer that comes after the limit
     // counts as none. The same limit on a monotonic timer keeps a wall clock
-    // that jumps back from stretching the wait.
-    Result run(Make make, int limitMs)
+    // that jumps back from stretching the wait. answered runs on the worker
+    // thread with the result as it comes, also after the limit, before the
+    // next job starts.
+    Result run(Make make, int limitMs, Done answered)
     {
         auto state = std::make_shared<Waiting>();
-        enqueue(std::move(make), [state](const Result &r) {
+        enqueue(std::move(make), [state, answered = std::move(answered)](const Result &r) {
+            answered(r);
             state->result = r;
             state->done.release();
         });
@@ -354,17 +357,21 @@ std::optional<QString> KeychainCredentialStore::read(const QString &account)
             job->setKey(account);
             return job;
         },
-        kReadLimitMs);
+        kReadLimitMs,
+        // Also an answer after the limit: a refusal then still keeps the
+        // changes queued behind the read from the keyring.
+        [state = d](const KeychainWorker::Result &r) {
+            if (r.refused)
+                state->refuse();
+            else if (!r.skipped)
+                state->failed(r.error);
+        });
     const bool ok = result.answered && !result.skipped && result.error == QKeychain::NoError;
     std::optional<QString> secret;
     if (ok) {
         secret = result.text;
         Log::addSecret(*secret);
     }
-    if (result.refused)
-        d->refuse();
-    else if (result.answered && !result.skipped)
-        d->failed(result.error);
     QMutexLocker lock(&d->mutex);
     // A write or removal that happened while the job ran wins over what it read.
     if (d->known.contains(account) && d->known.value(account) > seen)

@@ -64,8 +64,8 @@ QString kept(const QString &text)
 
 // Work on a thread of its own, as the application's launch read or a pool
 // thread meets the store while the test's main thread answers for the keyring
-// and moves the clock. What the keyring still holds is let go before the
-// thread is joined, so a case that fails half-way still ends.
+// and moves the clock. When the work has not ended, what the keyring holds is
+// let go before the thread is joined, so a case that fails half-way still ends.
 class Aside
 {
 public:
@@ -80,7 +80,8 @@ public:
     }
     ~Aside()
     {
-        m_keyring.release();
+        if (!m_done)
+            m_keyring.release();
         m_thread->wait();
     }
     bool done() const { return m_done; }
@@ -481,7 +482,8 @@ private slots:
     }
 
     // The keyring is locked (its daemon started again) and the person
-    // dismisses its unlock prompt, at the launch's read or at a sign-in's
+    // dismisses its unlock prompt: at the launch's read (also after the read
+    // gave up waiting, with a sign-in queued behind it) or at a sign-in's
     // write. The run goes on signed out (or with the new sign-in kept for the
     // run), and the person is not asked again: nothing more of this run
     // reaches the keyring, neither the changes queued behind the refused one
@@ -490,23 +492,35 @@ private slots:
     {
         QTest::addColumn<QString>("refused");  // what met the locked keyring first
         QTest::newRow("the launch's read") << "read";
+        QTest::newRow("the launch's read, after its limit") << "late read";
         QTest::newRow("a sign-in's writes") << "sign-in";
     }
     void aRefusedUnlockIsNotAskedForAgain()
     {
         QFETCH(QString, refused);
         LogCapture log;
-        if (refused == "read") {
+        const bool launched = refused != "sign-in";
+        if (launched) {
             LKUtileClass::saveAppInitWithInitDic(startUpAnswer("5"));
             aRunBefore(kept("pw-5"));
         }
         const int shown = keyring->promptsShown();
         keyring->lock();
-        keyring->refuse();
         if (refused == "read") {
+            keyring->refuse();
             LKUtileClass::loadStoredCredentials();
             QVERIFY(!LKUtileClass::userInformationExits());  // the window shows signed out
+        } else if (refused == "late read") {
+            keyring->hold();
+            Aside launch(*keyring, [] { LKUtileClass::loadStoredCredentials(); });
+            QTRY_COMPARE(keyring->waitingPrompts(), 1);
+            env->clock->advance(121000);
+            QTRY_VERIFY(launch.done());
+            QVERIFY(!LKUtileClass::userInformationExits());
+            LKUtileClass::saveAppInitWithInitDic(startUpAnswer("6"));  // queued behind the read
+            keyring->refuse();
         } else {
+            keyring->refuse();
             LKUtileClass::saveAppInitWithInitDic(startUpAnswer("6"));  // the password, then the push link's key
             QVERIFY(LKUtileClass::userInformationExits());
         }
@@ -527,8 +541,8 @@ private slots:
         QCOMPARE(LKUtileClass::UserInformation()->value("password"), QJsonValue("pw-8"));
         QVERIFY(env->push->calls.contains("key:key-8"));
         // The keyring keeps what it had: the earlier run's, or nothing.
-        QCOMPARE(keyring->secretOf(service, kPasswordAccount), refused == "read" ? kept("pw-5") : QString());
-        QCOMPARE(keyring->secretOf(service, kKeyAccount), refused == "read" ? kept("key-5") : QString());
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), launched ? kept("pw-5") : QString());
+        QCOMPARE(keyring->secretOf(service, kKeyAccount), launched ? kept("key-5") : QString());
     }
 
     // The application's own start (UIApplicationMain, as main calls it) reads
