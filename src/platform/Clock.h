@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 #include <map>
 
@@ -33,6 +34,8 @@ private:
     std::map<quint64, QPointer<QObject>> m_timers;
 };
 
+// Moved by the test's main thread; its time may be read from any thread (a
+// credential store's read waits on its own thread against this clock).
 class VirtualClock : public Clock
 {
 public:
@@ -55,7 +58,7 @@ private:
         bool hadContext;
         std::function<void()> fn;
     };
-    qint64 m_now;
+    std::atomic<qint64> m_now;
     quint64 m_next = 1;
     std::map<std::pair<qint64, quint64>, Pending> m_pending;
 };

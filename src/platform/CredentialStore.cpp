@@ -1,7 +1,14 @@
 #include "CredentialStore.h"
+#include "Clock.h"
 #include "Log.h"
+#include "Platform.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QThread>
 
@@ -32,6 +39,28 @@ void MemoryCredentialStore::remove(const QString &account)
 }
 
 namespace {
+// Whether the secret service holds an entry for key of service that is still
+// locked. Asked after a read found nothing: the keychain library reports an
+// unlock prompt that the person dismissed as a missing entry, and only the
+// entry still locked in the keyring tells the two apart. False when the
+// service cannot be asked.
+bool entryStillLocked(const QString &service, const QString &key)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    using Attributes = QMap<QString, QString>;
+    qDBusRegisterMetaType<Attributes>();
+    search << QVariant::fromValue(Attributes{{QStringLiteral("user"), key}, {QStringLiteral("server"), service}});
+    const QDBusMessage reply = bus.call(search, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
+        return false;
+    return !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
+}
+
 // QtKeychain jobs are asynchronous, keep shared state of their own and are not
 // meant to be used from several threads. Every job of the process therefore runs
 // on one worker thread, one after another in the order they were queued (a
@@ -51,7 +80,10 @@ public:
         bool answered = false;  // false: the limit passed first (the service holds its answer)
         QKeychain::Error error = QKeychain::OtherError;
         QString text;
+        bool skipped = false;   // its store no longer goes to the service: never started
+        bool refused = false;   // a read that found its entry still locked (the person said no)
     };
+    // Makes the job when its turn comes; nullptr skips it.
     using Make = std::function<QKeychain::Job *()>;
     using Done = std::function<void(const Result &)>;
 
@@ -68,17 +100,29 @@ public:
         QMetaObject::invokeMethod(m_context, [this] { startNext(); }, Qt::QueuedConnection);
     }
 
-    // Queues the job and waits for its result, at most limitMs.
-    Result run(Make make, int limitMs)
+    // Queues the job and waits for its result, at most limitMs of the platform
+    // clock (a test moves it by hand). An answer that comes after the limit
+    // counts as none. The same limit on a monotonic timer keeps a wall clock
+    // that jumps back from stretching the wait. answered runs on the worker
+    // thread with the result as it comes, also after the limit, before the
+    // next job starts.
+    Result run(Make make, int limitMs, Done answered)
     {
         auto state = std::make_shared<Waiting>();
-        enqueue(std::move(make), [state](const Result &r) {
+        enqueue(std::move(make), [state, answered = std::move(answered)](const Result &r) {
+            answered(r);
             state->result = r;
             state->done.release();
         });
-        if (!state->done.tryAcquire(1, limitMs))
-            return Result{};
-        return state->result;
+        const qint64 deadline = Platform::clock().nowMs() + limitMs;
+        const QDeadlineTimer backstop(limitMs);
+        for (;;) {
+            const bool answered = state->done.tryAcquire(1, kWaitSliceMs);
+            if (Platform::clock().nowMs() > deadline || backstop.hasExpired())
+                return Result{};
+            if (answered)
+                return state->result;
+        }
     }
 
     // Until every job queued so far has ended; false when limitMs passed first.
@@ -101,6 +145,8 @@ private:
     // What the end of the run gives the changes still queued (a keyring that
     // asks the person and gets no answer is not waited for any longer).
     static constexpr int kExitLimitMs = 10000;
+    // How often a waiting read looks at the clock.
+    static constexpr int kWaitSliceMs = 20;
 
     // On the worker thread: starts the next job, or goes idle when there is none.
     void startNext()
@@ -114,17 +160,22 @@ private:
             Entry entry = std::move(m_queue.front());
             m_queue.pop_front();
             lock.unlock();
-            if (!entry.make) {
-                entry.done(Result{true, QKeychain::NoError, {}});
+            QKeychain::Job *job = entry.make ? entry.make() : nullptr;
+            if (!job) {
+                Result none{true, QKeychain::NoError, {}};
+                none.skipped = bool(entry.make);
+                entry.done(none);
                 continue;
             }
-            QKeychain::Job *job = entry.make();
             job->setInsecureFallback(false);
             job->setAutoDelete(true);
             QObject::connect(job, &QKeychain::Job::finished, job, [this, done = std::move(entry.done)](QKeychain::Job *j) {
                 Result result{true, j->error(), {}};
-                if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(j))
+                if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(j)) {
                     result.text = read->textData();
+                    if (j->error() == QKeychain::EntryNotFound)
+                        result.refused = entryStillLocked(j->service(), j->key());
+                }
                 done(result);
                 QMetaObject::invokeMethod(m_context, [this] { startNext(); }, Qt::QueuedConnection);
             });
@@ -161,14 +212,19 @@ private:
 // How long a read waits for the service's answer.
 constexpr int kReadLimitMs = 120000;
 
+// Errors that mean the person did not let the store into the keyring: a
+// change whose unlock prompt was dismissed finds the keyring still locked.
+bool refusedByPerson(QKeychain::Error e)
+{
+    return e == QKeychain::AccessDenied || e == QKeychain::AccessDeniedByUser;
+}
 // Errors that mean no secret service can be used (as opposed to a missing entry).
 bool serviceMissing(QKeychain::Error e)
 {
-    return e == QKeychain::NoBackendAvailable || e == QKeychain::AccessDenied
-        || e == QKeychain::AccessDeniedByUser || e == QKeychain::NotImplemented
-        || e == QKeychain::OtherError;
+    return e == QKeychain::NoBackendAvailable || e == QKeychain::NotImplemented || e == QKeychain::OtherError;
 }
 const QString kUnavailable = QStringLiteral("credential store unavailable, keeping credentials for this run only");
+const QString kRefused = QStringLiteral("keyring not unlocked by the person, keeping credentials for this run only");
 }
 
 // What a store keeps; shared with its changes under way, which may end after it.
@@ -176,15 +232,29 @@ struct KeychainCredentialStore::State {
     QString service;
     mutable QMutex mutex;             // guards the members below, never held during a job
     bool serviceAvailable = true;     // false once the service was found missing: memory only
+    bool refused = false;             // the person refused to unlock the keyring: memory only
     bool answersHeld = false;         // a read's answer did not come within its limit: reads from memory
     MemoryCredentialStore memory;     // cache, and the store when the service is missing
     QHash<QString, quint64> known;    // accounts whose value (or absence) is cached → change count
     quint64 changes = 0;
 
+    // Whether jobs go to the service (with the mutex held). Once they do not,
+    // jobs still queued are skipped: a person who refused is not asked again.
+    bool toService() const { return serviceAvailable && !refused; }
+    bool goesToService() const
+    {
+        QMutexLocker lock(&mutex);
+        return toService();
+    }
+
     // Called when the service answered a job with error.
     void failed(QKeychain::Error error)
     {
-        if (error == QKeychain::NoError || error == QKeychain::EntryNotFound || !serviceMissing(error))
+        if (refusedByPerson(error)) {
+            refuse();
+            return;
+        }
+        if (!serviceMissing(error))
             return;
         QMutexLocker lock(&mutex);
         if (!serviceAvailable)
@@ -192,6 +262,17 @@ struct KeychainCredentialStore::State {
         serviceAvailable = false;
         lock.unlock();
         Log::write(kUnavailable);
+    }
+
+    // The person refused to unlock the keyring: this run keeps to memory.
+    void refuse()
+    {
+        QMutexLocker lock(&mutex);
+        if (refused)
+            return;
+        refused = true;
+        lock.unlock();
+        Log::write(kRefused);
     }
 
     // Kept for the run; whether the change goes to the service too.
@@ -203,7 +284,7 @@ struct KeychainCredentialStore::State {
         else
             memory.remove(account);
         known.insert(account, ++changes);
-        return serviceAvailable;
+        return toService();
     }
 };
 
@@ -216,7 +297,7 @@ KeychainCredentialStore::KeychainCredentialStore(const QString &service)
 bool KeychainCredentialStore::serviceAvailable() const
 {
     QMutexLocker lock(&d->mutex);
-    return d->serviceAvailable && !d->answersHeld;
+    return d->toService() && !d->answersHeld;
 }
 
 bool KeychainCredentialStore::settle(int timeoutMs)
@@ -231,7 +312,9 @@ void KeychainCredentialStore::write(const QString &account, const QString &secre
         return;
     const QString service = d->service;
     KeychainWorker::instance().enqueue(
-        [service, account, secret]() {
+        [state = d, service, account, secret]() -> QKeychain::Job * {
+            if (!state->goesToService())
+                return nullptr;
             auto *job = new QKeychain::WritePasswordJob(service);
             job->setKey(account);
             job->setTextData(secret);
@@ -246,7 +329,9 @@ void KeychainCredentialStore::remove(const QString &account)
         return;
     const QString service = d->service;
     KeychainWorker::instance().enqueue(
-        [service, account]() {
+        [state = d, service, account]() -> QKeychain::Job * {
+            if (!state->goesToService())
+                return nullptr;
             auto *job = new QKeychain::DeletePasswordJob(service);
             job->setKey(account);
             return job;
@@ -259,19 +344,29 @@ std::optional<QString> KeychainCredentialStore::read(const QString &account)
     quint64 seen;
     {
         QMutexLocker lock(&d->mutex);
-        if (d->known.contains(account) || !d->serviceAvailable || d->answersHeld)
+        if (d->known.contains(account) || !d->toService() || d->answersHeld)
             return d->memory.read(account);
         seen = d->changes;
     }
     const QString service = d->service;
     const auto result = KeychainWorker::instance().run(
-        [service, account]() {
+        [state = d, service, account]() -> QKeychain::Job * {
+            if (!state->goesToService())
+                return nullptr;
             auto *job = new QKeychain::ReadPasswordJob(service);
             job->setKey(account);
             return job;
         },
-        kReadLimitMs);
-    const bool ok = result.answered && result.error == QKeychain::NoError;
+        kReadLimitMs,
+        // Also an answer after the limit: a refusal then still keeps the
+        // changes queued behind the read from the keyring.
+        [state = d](const KeychainWorker::Result &r) {
+            if (r.refused)
+                state->refuse();
+            else if (!r.skipped)
+                state->failed(r.error);
+        });
+    const bool ok = result.answered && !result.skipped && result.error == QKeychain::NoError;
     std::optional<QString> secret;
     if (ok) {
         secret = result.text;
@@ -297,11 +392,7 @@ std::optional<QString> KeychainCredentialStore::read(const QString &account)
             Log::write(kUnavailable);
         return std::nullopt;
     }
-    if (result.error == QKeychain::EntryNotFound) {
+    if (result.error == QKeychain::EntryNotFound && !result.refused && !result.skipped)
         d->known.insert(account, d->changes);
-        return std::nullopt;
-    }
-    lock.unlock();
-    d->failed(result.error);
     return std::nullopt;
 }

@@ -40,9 +40,14 @@ private:
 // sign-out's removal is never overtaken by an earlier write). A desktop keyring
 // that asks the person for a password holds only that background work. A read
 // of an account that this run has not seen yet asks the service and waits for
-// its answer (a bounded time; a service that does not answer counts as
-// missing): the application reads once, before its window shows
+// its answer (120 s of the platform clock; a service that does not answer
+// counts as missing): the application reads once, before its window shows
 // (LKUtileClass::loadStoredCredentials), and answers later reads from what it keeps.
+//
+// A person who refuses to unlock the keyring (a read that finds its entry
+// still locked, a change answered as denied) is not asked again in this run:
+// the store keeps to memory from then on, and the changes still queued for
+// the service are dropped.
 class KeychainCredentialStore : public CredentialStore
 {
 public:
@@ -52,7 +57,8 @@ public:
     void remove(const QString &account) override;
 
     // Whether the secret service has been reachable so far (false once it was
-    // found missing; from then on this run keeps its secrets in memory only).
+    // found missing, held a read past its limit or the person refused to unlock
+    // it; from then on this run keeps its secrets in memory only).
     bool serviceAvailable() const;
 
     // Waits until the service has answered every change of the process asked

@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 const QString kRoot = QStringLiteral("/org/freedesktop/secrets");
 const QString kCollection = kRoot + QStringLiteral("/collection/login");
@@ -104,27 +106,74 @@ bool FakeSecretService::start(const QString &address, QString *error)
 void FakeSecretService::hold()
 {
     QMutexLocker lock(&m_mutex);
-    m_holding = true;
+    m_answer = Answer::Wait;
 }
 
 void FakeSecretService::release()
 {
+    {
+        QMutexLocker lock(&m_mutex);
+        m_answer = Answer::AtOnce;
+    }
+    completeWaiting(true);
+}
+
+void FakeSecretService::refuse()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_answer = Answer::Dismiss;
+    }
+    completeWaiting(false);
+}
+
+void FakeSecretService::completeWaiting(bool agreed)
+{
     QStringList waiting;
     {
         QMutexLocker lock(&m_mutex);
-        m_holding = false;
         for (auto it = m_prompts.cbegin(); it != m_prompts.cend(); ++it)
             if (it->prompted)
                 waiting << it.key();
     }
     for (const QString &p : waiting)
-        complete(p);
+        complete(p, agreed);
+}
+
+void FakeSecretService::lock()
+{
+    QMutexLocker lock(&m_mutex);
+    m_locked = true;
+}
+
+void FakeSecretService::unlock()
+{
+    QMutexLocker lock(&m_mutex);
+    m_locked = false;
 }
 
 int FakeSecretService::heldItems() const
 {
     QMutexLocker lock(&m_mutex);
-    return int(m_prompts.size());
+    return int(std::count_if(m_prompts.cbegin(), m_prompts.cend(), [](const Prompt &p) { return p.unlocking.isEmpty(); }));
+}
+
+int FakeSecretService::waitingPrompts() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(std::count_if(m_prompts.cbegin(), m_prompts.cend(), [](const Prompt &p) { return p.prompted; }));
+}
+
+int FakeSecretService::promptsShown() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_promptsShown;
+}
+
+int FakeSecretService::calls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_calls;
 }
 
 QString FakeSecretService::secretOf(const QString &server, const QString &user) const
@@ -151,13 +200,13 @@ bool FakeSecretService::handleMessage(const QDBusMessage &message, const QDBusCo
 {
     QDBusMessage reply = answer(message);
     connection.send(reply);
-    // A prompt the client asks to show after release() completes at once.
+    // A prompt shown while the person answers at once completes at once.
     if (message.interface() == kPromptInterface && message.member() == QLatin1String("Prompt")) {
         QMutexLocker lock(&m_mutex);
-        const bool now = !m_holding && m_prompts.contains(message.path());
+        const Answer now = m_prompts.contains(message.path()) ? m_answer : Answer::Wait;
         lock.unlock();
-        if (now)
-            complete(message.path());
+        if (now != Answer::Wait)
+            complete(message.path(), now == Answer::AtOnce);
     }
     return true;
 }
@@ -168,6 +217,9 @@ QDBusMessage FakeSecretService::answer(const QDBusMessage &message)
     const QString member = message.member();
     const QList<QVariant> args = message.arguments();
     QMutexLocker lock(&m_mutex);
+    ++m_calls;
+    const QDBusMessage locked = message.createErrorReply(QStringLiteral("org.freedesktop.Secret.Error.IsLocked"),
+                                                         QStringLiteral("the collection is locked"));
 
     if (iface == QLatin1String("org.freedesktop.DBus.Properties") && member == QLatin1String("GetAll"))
         return message.createReply(QVariant::fromValue(QVariantMap()));
@@ -187,30 +239,45 @@ QDBusMessage FakeSecretService::answer(const QDBusMessage &message)
         for (const Item &item : m_items)
             if (matches(item.attributes, wanted))
                 found << item.path;
+        if (m_locked)
+            return message.createReply(QVariantList{paths({}), paths(found)});
         return message.createReply(QVariantList{paths(found), paths({})});
     }
-    if (iface == kService && member == QLatin1String("Unlock"))
-        return message.createReply(QVariantList{
-            QVariant::fromValue(qdbus_cast<QList<QDBusObjectPath>>(args.value(0))), path(kNone)});
+    if (iface == kService && member == QLatin1String("Unlock")) {
+        const QList<QDBusObjectPath> objects = qdbus_cast<QList<QDBusObjectPath>>(args.value(0));
+        if (!m_locked)
+            return message.createReply(QVariantList{QVariant::fromValue(objects), path(kNone)});
+        // The keyring asks the person for its password.
+        Prompt unlock;
+        for (const QDBusObjectPath &object : objects)
+            unlock.unlocking << object.path();
+        if (unlock.unlocking.isEmpty())
+            unlock.unlocking << kCollection;
+        const QString prompt = kRoot + QStringLiteral("/prompt/%1").arg(m_next++);
+        m_prompts.insert(prompt, unlock);
+        return message.createReply(QVariantList{paths({}), path(prompt)});
+    }
     if (iface == kService && member == QLatin1String("GetSecrets")) {
         const QList<QDBusObjectPath> wanted = qdbus_cast<QList<QDBusObjectPath>>(args.value(0));
         SecretMap secrets;
-        for (const Item &item : m_items)
+        for (const Item &item : m_locked ? QList<Item>() : m_items)
             if (wanted.contains(QDBusObjectPath(item.path)))
                 secrets.insert(QDBusObjectPath(item.path),
                                {QDBusObjectPath(kSession), {}, item.secret, QStringLiteral("text/plain")});
         return message.createReply(QVariant::fromValue(secrets));
     }
     if (iface == kCollectionInterface && member == QLatin1String("CreateItem")) {
+        if (m_locked)
+            return locked;
         const QVariantMap properties = qdbus_cast<QVariantMap>(args.value(0));
         const SecretValue secret = qdbus_cast<SecretValue>(args.value(1));
         Item item;
         item.path = kCollection + QStringLiteral("/%1").arg(m_next++);
         item.attributes = qdbus_cast<Attributes>(properties.value(QStringLiteral("org.freedesktop.Secret.Item.Attributes")));
         item.secret = secret.value;
-        if (m_holding) {
+        if (m_answer != Answer::AtOnce) {
             const QString prompt = kRoot + QStringLiteral("/prompt/%1").arg(m_next++);
-            m_prompts.insert(prompt, Prompt{item, false});
+            m_prompts.insert(prompt, Prompt{item, {}, false});
             return message.createReply(QVariantList{path(kNone), path(prompt)});
         }
         m_items.removeIf([&](const Item &old) { return old.attributes == item.attributes; });
@@ -218,12 +285,16 @@ QDBusMessage FakeSecretService::answer(const QDBusMessage &message)
         return message.createReply(QVariantList{path(item.path), path(kNone)});
     }
     if (iface == kItemInterface && member == QLatin1String("Delete")) {
+        if (m_locked)
+            return locked;
         m_items.removeIf([&](const Item &old) { return old.path == message.path(); });
         return message.createReply(path(kNone));
     }
     if (iface == kPromptInterface && member == QLatin1String("Prompt")) {
-        if (m_prompts.contains(message.path()))
+        if (m_prompts.contains(message.path())) {
             m_prompts[message.path()].prompted = true;
+            ++m_promptsShown;
+        }
         return message.createReply();
     }
     qWarning("fake secret service: no answer for %s.%s at %s", qPrintable(iface), qPrintable(member),
@@ -231,16 +302,31 @@ QDBusMessage FakeSecretService::answer(const QDBusMessage &message)
     return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
 }
 
-void FakeSecretService::complete(const QString &promptPath)
+void FakeSecretService::complete(const QString &promptPath, bool agreed)
 {
     QMutexLocker lock(&m_mutex);
     if (!m_prompts.contains(promptPath))
         return;
-    const Item item = m_prompts.take(promptPath).item;
-    m_items.removeIf([&](const Item &old) { return old.attributes == item.attributes; });
-    m_items << item;
+    const Prompt prompt = m_prompts.take(promptPath);
+    QVariant result;
+    if (!prompt.unlocking.isEmpty()) {
+        // An unlock: what it unlocked (nothing when the person said no).
+        QStringList unlocked;
+        if (agreed) {
+            m_locked = false;
+            unlocked = prompt.unlocking;
+        }
+        result = paths(unlocked);
+    } else {
+        // A new item: stored when the person agreed.
+        if (agreed) {
+            m_items.removeIf([&](const Item &old) { return old.attributes == prompt.item.attributes; });
+            m_items << prompt.item;
+        }
+        result = path(agreed ? prompt.item.path : kNone);
+    }
     lock.unlock();
     QDBusMessage done = QDBusMessage::createSignal(promptPath, kPromptInterface, QStringLiteral("Completed"));
-    done << false << QVariant::fromValue(QDBusVariant(path(item.path)));
+    done << !agreed << QVariant::fromValue(QDBusVariant(result));
     m_bus.send(done);
 }

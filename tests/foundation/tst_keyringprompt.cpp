@@ -4,26 +4,40 @@
 // The application's window (the shell with its five tabs) is shown meanwhile.
 // The program runs itself again under dbus-run-session, which ends the bus
 // after it (the secret service library ends a process whose session bus goes).
+// A case that needs the application's own start and end runs the program once
+// more as a child (KW_KEYRING_TEST_APP): UIApplicationMain, as main calls it,
+// on the same bus.
 #include "FakeSecretService.h"
 #include "TestEnvironment.h"
 #include "TestWindow.h"
 
+#include "AllScreens.h"
 #include "AppScreens.h"
+#include "Application.h"
+#include "Clock.h"
 #include "CredentialStore.h"
+#include "LKFirstViewController.h"
 #include "LKTabBarController.h"
 #include "LKUtileClass.h"
 #include "LKWebView.h"
 #include "Platform.h"
 #include "ScreenHarness.h"
+#include "Storyboard.h"
+#include "UserDefaults.h"
 #include "Window.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 #include <QUuid>
 #include <QtTest>
+
+#include <atomic>
+#include <cstdio>
 
 namespace {
 const QString kPasswordAccount = QStringLiteral("userInfomation.password");
@@ -37,10 +51,121 @@ QJsonObject startUpAnswer(const QString &pupil)
             {"socket", QJsonObject{{"host", "127.0.0.1"}, {"port", "1"}, {"key", "key-" + pupil}}},
             {"user", QJsonObject{{"id", pupil}, {"username", pupil}, {"password", "pw-" + pupil}}}};
 }
+// What a read answered, as text: "(nothing)" for no secret.
+QString answer(const std::optional<QString> &secret)
+{
+    return secret.value_or(QStringLiteral("(nothing)"));
+}
 // How the store keeps a text secret in the keyring.
 QString kept(const QString &text)
 {
     return text.isEmpty() ? QString() : "[\"" + text + "\"]";
+}
+
+// Work on a thread of its own, as the application's launch read or a pool
+// thread meets the store while the test's main thread answers for the keyring
+// and moves the clock. When the work has not ended, what the keyring holds is
+// let go before the thread is joined, so a case that fails half-way still ends.
+class Aside
+{
+public:
+    Aside(FakeSecretService &keyring, std::function<void()> work)
+        : m_keyring(keyring),
+          m_thread(QThread::create([this, work = std::move(work)] {
+              work();
+              m_done = true;
+          }))
+    {
+        m_thread->start();
+    }
+    ~Aside()
+    {
+        if (!m_done)
+            m_keyring.release();
+        m_thread->wait();
+    }
+    bool done() const { return m_done; }
+
+private:
+    FakeSecretService &m_keyring;
+    std::atomic<bool> m_done{false};
+    std::unique_ptr<QThread> m_thread;
+};
+
+// ---- the child run: the application's own start and end ----------------------
+
+// The store as the application meets it: notes whether the application had
+// made its screens when the pupil's password was first read on the main thread.
+class WatchedStore : public CredentialStore
+{
+public:
+    explicit WatchedStore(std::shared_ptr<CredentialStore> inner) : m_inner(std::move(inner)) {}
+    void write(const QString &account, const QString &secret) override { m_inner->write(account, secret); }
+    void remove(const QString &account) override { m_inner->remove(account); }
+    std::optional<QString> read(const QString &account) override
+    {
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (account == kPasswordAccount && m_firstRead.isEmpty() && app && QThread::currentThread() == app->thread())
+            m_firstRead = m_screensMade ? "after the first screen" : "before the first screen";
+        return m_inner->read(account);
+    }
+    void screensMade() { m_screensMade = true; }  // on the main thread
+    QString firstPasswordRead() const { return m_firstRead; }
+
+private:
+    std::shared_ptr<CredentialStore> m_inner;
+    bool m_screensMade = false;
+    QString m_firstRead;
+};
+
+// What the child does once its window shows: "launch" tells what the start read
+// and when; "exit" signs a pupil in and leaves at once, saying when its
+// application object has begun to go (before the store settles its queue).
+class ChildDriver : public ApplicationDriver
+{
+public:
+    ChildDriver(std::shared_ptr<WatchedStore> store, QString mode) : m_store(std::move(store)), m_mode(std::move(mode)) {}
+    int drive(Window &) override
+    {
+        if (m_mode == QLatin1String("launch")) {
+            std::printf("first password read: %s\n", qPrintable(m_store->firstPasswordRead()));
+            std::printf("signed in: %s\n", LKUtileClass::userInformationExits() ? "yes" : "no");
+        } else if (m_mode == QLatin1String("exit")) {
+            LKUtileClass::saveUserInformationWithUserDic({{"id", "12"}, {"password", "pw-at-exit"}});
+            // Post routines run newest first: this one before the store's own.
+            qAddPostRoutine([] {
+                std::puts("leaving");
+                std::fflush(stdout);
+            });
+        }
+        std::fflush(stdout);
+        return 0;
+    }
+
+private:
+    std::shared_ptr<WatchedStore> m_store;
+    QString m_mode;
+};
+
+// The child: the application with the parent's case's store and user defaults.
+int runTheApplication()
+{
+    auto store = std::make_shared<WatchedStore>(
+        std::make_shared<KeychainCredentialStore>(qEnvironmentVariable("KW_KEYRING_TEST_SERVICE")));
+    Platform::setCredentials(store);
+    Platform::setUserDefaults(std::make_shared<UserDefaults>(qEnvironmentVariable("KW_KEYRING_TEST_DEFAULTS")));
+    registerAllScreens();
+    // The first tab's root, as registered, noting that the screens are being
+    // made (the tab bar, the initial screen, makes its tab roots with it).
+    Storyboard::main().registerFactory(QStringLiteral("LKFirstViewController"), [store] {
+        store->screensMade();
+        return new LKFirstViewController;
+    });
+    ChildDriver driver(store, qEnvironmentVariable("KW_KEYRING_TEST_APP"));
+    QByteArray name("kwendalor");
+    char *argv[] = {name.data(), nullptr};
+    int argc = 1;
+    return UIApplicationMain(argc, argv, &driver);
 }
 }
 
@@ -75,6 +200,37 @@ class TestKeyringPrompt : public QObject
         return false;
     }
 
+    // The pupil's password kept by an earlier run (unlocked), and a fresh store
+    // for this one, as a launch meets them.
+    void aRunBefore(const QString &password)
+    {
+        KeychainCredentialStore(service).write(kPasswordAccount, password);
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), password);
+        store = std::make_shared<KeychainCredentialStore>(service);
+        Platform::setCredentials(store);
+    }
+
+    // The application run as a child (runTheApplication) with this case's
+    // service and user defaults; its standard output comes back to the test.
+    std::unique_ptr<QProcess> startApplication(const QString &mode)
+    {
+        auto app = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KW_KEYRING_TEST_APP"), mode);
+        environment.insert(QStringLiteral("KW_KEYRING_TEST_SERVICE"), service);
+        environment.insert(QStringLiteral("KW_KEYRING_TEST_DEFAULTS"), env->defaults->filePath());
+        app->setProcessEnvironment(environment);
+        app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app->start(QCoreApplication::applicationFilePath(), {});
+        return app;
+    }
+    // Until the child has ended (it may have already); false when it does not.
+    static bool ended(QProcess &app)
+    {
+        return app.state() == QProcess::NotRunning || app.waitForFinished(2 * ScreenHarness::kWaitMs);
+    }
+
 public:
     static void initMain()
     {
@@ -89,6 +245,8 @@ public:
                     args << QString::fromLocal8Bit(given.at(i));
             std::exit(QProcess::execute(QStringLiteral("dbus-run-session"), args));
         }
+        if (qEnvironmentVariableIsSet("KW_KEYRING_TEST_APP"))
+            std::exit(runTheApplication());
         LKWebView::initializeBeforeApplication();
     }
 
@@ -123,6 +281,7 @@ private slots:
     void cleanup()
     {
         keyring->release();
+        keyring->unlock();
         QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
         shown.close();
         store.reset();
@@ -221,6 +380,206 @@ private slots:
         QCOMPARE(tabs()->selectedIndex(), 4);
         QVERIFY(shown.render());
         QCOMPARE(keyring->searches(), searches);
+    }
+
+    // The launch's read while the keyring asks the person to unlock it: the
+    // read waits for the answer up to 120 s of the platform clock. An answer
+    // within them is taken; past them the run keeps to memory, and later
+    // reads answer from it without asking the keyring again.
+    void theLaunchReadWaitsForTheKeyringUpToItsLimit_data()
+    {
+        QTest::addColumn<int>("waitedMs");  // platform time before the person answers
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("answered after a minute") << 60000 << true;
+        QTest::newRow("answered just before the limit") << 119000 << true;
+        QTest::newRow("the limit passes first") << 121000 << false;
+    }
+    void theLaunchReadWaitsForTheKeyringUpToItsLimit()
+    {
+        QFETCH(int, waitedMs);
+        QFETCH(bool, taken);
+        aRunBefore("pw-kept");
+        keyring->lock();
+        keyring->hold();
+        std::optional<QString> got;
+        Aside launch(*keyring, [&] { got = store->read(kPasswordAccount); });
+        QTRY_COMPARE(keyring->waitingPrompts(), 1);
+
+        env->clock->advance(waitedMs);
+        if (!taken)
+            QTRY_VERIFY(launch.done());  // it gave up by itself
+        keyring->release();
+        QTRY_VERIFY(launch.done());
+        QCOMPARE(answer(got), taken ? "pw-kept" : "(nothing)");
+        QCOMPARE(store->serviceAvailable(), taken);
+
+        // The keyring has answered by now; a read of this run still answers
+        // from what the run keeps.
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        const int searches = keyring->searches();
+        QCOMPARE(answer(store->read(kPasswordAccount)), answer(got));
+        QCOMPARE(keyring->searches(), searches);
+    }
+
+    // A sign-out or a new sign-in while the launch's read waits for the
+    // keyring: the run keeps what was changed, not what the read then brings
+    // back, and the keyring ends as the change left it.
+    void aChangeBesideTheLaunchReadWinsOverItsAnswer_data()
+    {
+        QTest::addColumn<QString>("change");  // "" signs out (a removal), else the new password
+        QTest::newRow("signed out beside the read") << "";
+        QTest::newRow("signed in again beside the read") << "pw-new";
+    }
+    void aChangeBesideTheLaunchReadWinsOverItsAnswer()
+    {
+        QFETCH(QString, change);
+        aRunBefore("pw-old");
+        keyring->lock();
+        keyring->hold();
+        std::optional<QString> got;
+        Aside launch(*keyring, [&] { got = store->read(kPasswordAccount); });
+        QTRY_COMPARE(keyring->waitingPrompts(), 1);
+
+        if (change.isEmpty())
+            store->remove(kPasswordAccount);
+        else
+            store->write(kPasswordAccount, change);
+        keyring->release();
+        QTRY_VERIFY(launch.done());
+        const QString expected = change.isEmpty() ? "(nothing)" : change;
+        QCOMPARE(answer(got), expected);
+        QCOMPARE(answer(store->read(kPasswordAccount)), expected);
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), change);
+        QVERIFY(store->serviceAvailable());
+    }
+
+    // A write or a removal returns to its caller while the keyring still holds
+    // the answer (it asks the person): the call only queues the change.
+    void aChangeReturnsWhileTheKeyringHoldsItsAnswer_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a write") << false;
+        QTest::newRow("a removal behind a held write") << true;
+    }
+    void aChangeReturnsWhileTheKeyringHoldsItsAnswer()
+    {
+        QFETCH(bool, removed);
+        keyring->hold();
+        Aside caller(*keyring, [&] {
+            store->write(kKeyAccount, "key-1");
+            if (removed)
+                store->remove(kKeyAccount);
+        });
+        QTRY_VERIFY(caller.done());
+        QTRY_COMPARE(keyring->heldItems(), 1);  // the keyring still holds the write
+        QVERIFY(keyring->secretOf(service, kKeyAccount).isEmpty());
+        QCOMPARE(answer(store->read(kKeyAccount)), removed ? "(nothing)" : "key-1");
+
+        keyring->release();
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->secretOf(service, kKeyAccount), removed ? QString() : QString("key-1"));
+    }
+
+    // The keyring is locked (its daemon started again) and the person
+    // dismisses its unlock prompt: at the launch's read (also after the read
+    // gave up waiting, with a sign-in queued behind it) or at a sign-in's
+    // write. The run goes on signed out (or with the new sign-in kept for the
+    // run), and the person is not asked again: nothing more of this run
+    // reaches the keyring, neither the changes queued behind the refused one
+    // nor any made later.
+    void aRefusedUnlockIsNotAskedForAgain_data()
+    {
+        QTest::addColumn<QString>("refused");  // what met the locked keyring first
+        QTest::newRow("the launch's read") << "read";
+        QTest::newRow("the launch's read, after its limit") << "late read";
+        QTest::newRow("a sign-in's writes") << "sign-in";
+    }
+    void aRefusedUnlockIsNotAskedForAgain()
+    {
+        QFETCH(QString, refused);
+        LogCapture log;
+        const bool launched = refused != "sign-in";
+        if (launched) {
+            LKUtileClass::saveAppInitWithInitDic(startUpAnswer("5"));
+            aRunBefore(kept("pw-5"));
+        }
+        const int shown = keyring->promptsShown();
+        keyring->lock();
+        if (refused == "read") {
+            keyring->refuse();
+            LKUtileClass::loadStoredCredentials();
+            QVERIFY(!LKUtileClass::userInformationExits());  // the window shows signed out
+        } else if (refused == "late read") {
+            keyring->hold();
+            Aside launch(*keyring, [] { LKUtileClass::loadStoredCredentials(); });
+            QTRY_COMPARE(keyring->waitingPrompts(), 1);
+            env->clock->advance(121000);
+            QTRY_VERIFY(launch.done());
+            QVERIFY(!LKUtileClass::userInformationExits());
+            LKUtileClass::saveAppInitWithInitDic(startUpAnswer("6"));  // queued behind the read
+            keyring->refuse();
+        } else {
+            keyring->refuse();
+            LKUtileClass::saveAppInitWithInitDic(startUpAnswer("6"));  // the password, then the push link's key
+            QVERIFY(LKUtileClass::userInformationExits());
+        }
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->promptsShown(), shown + 1);
+        QVERIFY(!store->serviceAvailable());
+        QVERIFY(log.contains("keyring not unlocked"));
+
+        // The rest of the run: the start-up answer signs a pupil in, who signs
+        // out, and the next one in.
+        const int calls = keyring->calls();
+        LKUtileClass::saveAppInitWithInitDic(startUpAnswer("7"));
+        LKUtileClass::clearLogin();
+        LKUtileClass::saveAppInitWithInitDic(startUpAnswer("8"));
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->calls(), calls);
+        QCOMPARE(keyring->promptsShown(), shown + 1);
+        QCOMPARE(LKUtileClass::UserInformation()->value("password"), QJsonValue("pw-8"));
+        QVERIFY(env->push->calls.contains("key:key-8"));
+        // The keyring keeps what it had: the earlier run's, or nothing.
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), launched ? kept("pw-5") : QString());
+        QCOMPARE(keyring->secretOf(service, kKeyAccount), launched ? kept("key-5") : QString());
+    }
+
+    // The application's own start (UIApplicationMain, as main calls it) reads
+    // the stored pupil's password before it makes its screens: they find the
+    // pupil signed in without waiting for the keyring.
+    void theApplicationReadsThePasswordBeforeItMakesItsScreens()
+    {
+        LKUtileClass::saveAppInitWithInitDic(startUpAnswer("9"));
+        QVERIFY(KeychainCredentialStore::settle(ScreenHarness::kWaitMs));
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), kept("pw-9"));
+
+        auto app = startApplication("launch");
+        QVERIFY(ended(*app));
+        QCOMPARE(app->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app->exitCode(), 0);
+        const QString out = QString::fromUtf8(app->readAllStandardOutput());
+        QVERIFY2(out.contains("first password read: before the first screen"), qPrintable(out));
+        QVERIFY2(out.contains("signed in: yes"), qPrintable(out));
+    }
+
+    // A pupil signs in and the application ends at once, while the keyring
+    // asks the person to unlock it: the end of the run waits for the answer,
+    // and the next run finds the password in the keyring.
+    void aChangeAtTheEndOfTheRunReachesTheKeyring()
+    {
+        keyring->lock();
+        keyring->hold();
+        auto app = startApplication("exit");
+        QByteArray out;
+        QTRY_VERIFY2((out += app->readAllStandardOutput()).contains("leaving"), out.constData());
+        // Only now does the person unlock the keyring; the rest of the sign-in's
+        // write is the leaving application's own work.
+        keyring->release();
+        QVERIFY(ended(*app));
+        QCOMPARE(app->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app->exitCode(), 0);
+        QCOMPARE(keyring->secretOf(service, kPasswordAccount), kept("pw-at-exit"));
     }
 };
 
