@@ -35,8 +35,9 @@ QJsonObject sampleItem(const QString &action)
 }
 
 // Where the window shows the back chevron ("back_arrow"): the painted
-// picture of each, in the window's coordinates.
-void collectChevrons(QQuickItem *item, QList<QRectF> &out)
+// picture of each, in the window's coordinates. Not checked by the sanitizer's
+// vptr check: the web view's items come from Chromium, built without RTTI.
+__attribute__((no_sanitize("vptr"))) void collectChevrons(QQuickItem *item, QList<QRectF> &out)
 {
     if (!item->isVisible())
         return;
