@@ -592,12 +592,15 @@ private slots:
     {
         // reason: a pattern for the rest of the unpacker's log line ("ROOTFOLDER" is
         // the test's folder). A wrong password shows once the data is read: as
-        // data that does not inflate or, rarely, as a failed check.
+        // data that does not inflate or, rarely (when the wrongly decrypted bytes
+        // happen to inflate), as a failed check or as data that ends short of or
+        // runs past the entry's size: each of them refuses the package.
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         auto exactly = [](const QString &text) { return QRegularExpression::escape(text) + "$"; };
         QTest::newRow("wrong password") << "password"
-                                        << "(cannot read entry 42\\.dd \\(wrong password\\?\\)|entry 42\\.dd does not check)";
+                                        << "(cannot read entry 42\\.dd \\(wrong password\\?\\)|entry 42\\.dd (does not check"
+                                           "|is short$|inflates past its size))";
         QTest::newRow("truncated file") << "truncated" << "not a zip file";
         QTest::newRow("../evil.txt") << "parent" << exactly("refused entry ../evil.txt");
         QTest::newRow("absolute entry") << "absolute" << exactly("refused entry ROOTFOLDER/outside/evil.txt");
