@@ -5,10 +5,13 @@
 // reload that follows replaces every bubble after the scroll), after a
 // friend's message came over the push link and when the keyboard comes up,
 // the list rests at its end with the last bubble drawn whole above the reply
-// bar, with the tab bar shown under the screen and hidden; the animated
-// scroll gets there by itself. A list the pupil left scrolled up elsewhere
-// stays where it was when a message comes in. Checked on the drawn items: the
-// last bubble's row and the reply bar, both in window coordinates.
+// bar, with the tab bar shown under the screen and hidden. With bubbles of one
+// height the animated scroll gets there by itself; with bubbles of very
+// different heights (the list's estimate of its height moves as the rows on
+// the way are made, down or up) it still ends there. A list the pupil left
+// scrolled up elsewhere stays where it was when a message comes in. Checked
+// on the drawn items: the last bubble's row and the reply bar, both in window
+// coordinates.
 #include "ScreenHarness.h"
 #include "SignedIn.h"
 #include "StandInScreen.h"
@@ -65,6 +68,23 @@ QJsonArray manyMessages(int from, int n)
     QJsonArray out;
     for (int i = 0; i < n; ++i)
         out.append(message(from + i, i % 2 ? 1001 : 1002, QStringLiteral("第 %1 条：作业写完了吗？").arg(i + 1)));
+    return out;
+}
+
+// Bubbles of very different heights: three at each end of the list of one
+// height, those between them of another (a line of text or many lines). A
+// list shown at its end or at its top has made only the ones at the ends, so
+// its estimate of the height of those between is far off until a scroll
+// passes them: too small when they are taller, too large when they are shorter.
+QJsonArray bubblesOfVeryDifferentHeights(int from, int n, bool tallerBetween)
+{
+    const QString oneLine = QStringLiteral("好");
+    const QString manyLines = QStringLiteral("数学最后一题有点难，").repeated(8);
+    QJsonArray out;
+    for (int i = 0; i < n; ++i) {
+        const bool between = i >= 3 && i < n - 3;
+        out.append(message(from + i, i % 2 ? 1001 : 1002, between == tallerBetween ? manyLines : oneLine));
+    }
     return out;
 }
 
@@ -288,7 +308,8 @@ private slots:
         QTest::addColumn<bool>("tabBarShown");
         for (const bool tabBarShown : {false, true}) {
             const char *tabs = tabBarShown ? "tab bar shown" : "tab bar hidden";
-            for (const char *event : {"first page", "sent", "pushed", "keyboard"})
+            for (const char *event : {"first page", "sent", "pushed", "keyboard", "keyboard, tall bubbles between short ones",
+                                      "keyboard, short bubbles between tall ones"})
                 QTest::addRow("chat, %s, %s", event, tabs) << false << QString::fromLatin1(event) << tabBarShown;
             for (const char *event : {"sent", "sent, reloaded after the scroll", "keyboard"})
                 QTest::addRow("discussion, %s, %s", event, tabs) << true << QString::fromLatin1(event) << tabBarShown;
@@ -301,7 +322,12 @@ private slots:
         QFETCH(bool, tabBarShown);
         ScreenHarness h;
         ScreenHarness::failOnQmlWarnings();
-        Shown shown = discussion ? showDiscussion(h, 14, tabBarShown) : showChat(h, manyMessages(801, 14), tabBarShown);
+        const bool tallerBetween = event.endsWith(QLatin1String("tall bubbles between short ones"));
+        const bool veryDifferentHeights = tallerBetween || event.endsWith(QLatin1String("short bubbles between tall ones"));
+        Shown shown = discussion ? showDiscussion(h, 14, tabBarShown)
+                                 : showChat(h, veryDifferentHeights ? bubblesOfVeryDifferentHeights(801, 30, tallerBetween)
+                                                                    : manyMessages(801, 14),
+                                            tabBarShown);
         QVERIFY(shown.screen);
         QCOMPARE(h.tabs()->isTabBarHidden(), !tabBarShown);
         QQuickItem *view = shown.view;
@@ -365,12 +391,23 @@ private slots:
 
         // The animated scroll got there by itself: with bubbles of one height
         // each run finished at the list's end (nothing left for the step the
-        // list takes at its finish).
+        // list takes at its finish). With bubbles of very different heights
+        // the rows made on the way moved the end, so a run finished away from
+        // it and the list still came to rest there.
         if (event.startsWith(QLatin1String("sent")) || event.startsWith(QLatin1String("keyboard"))) {
             QVERIFY2(!scroll.finishes.isEmpty(), "the list did not scroll to its end, it was put there");
-            for (const ScrollWatch::Finish &f : scroll.finishes)
-                QVERIFY2(qAbs(f.y - f.end) <= 0.5,
-                         qPrintable(QStringLiteral("a scroll finished at %1, the list's end at %2").arg(f.y).arg(f.end)));
+            QString finishes;
+            bool allAtTheEnd = true;
+            for (const ScrollWatch::Finish &f : scroll.finishes) {
+                finishes += QStringLiteral(" %1 (its end %2)").arg(f.y).arg(f.end);
+                allAtTheEnd = allAtTheEnd && qAbs(f.y - f.end) <= 0.5;
+            }
+            if (veryDifferentHeights)
+                QVERIFY2(!allAtTheEnd, qPrintable(QStringLiteral("the bubbles no longer move the list's end during the "
+                                                                 "scroll (this row checks no more than the others): "
+                                                                 "finished at") + finishes));
+            else
+                QVERIFY2(allAtTheEnd, qPrintable(QStringLiteral("the scroll finished away from the list's end, at") + finishes));
         }
     }
 

@@ -126,9 +126,10 @@ PagedList {
         easing.type: Easing.OutCubic
         // The rows passed on the way are made as they come into sight, and the
         // list's estimate of the height of the rest changes with them: where
-        // that moved the end, the scroll ends at the end it was meant for.
+        // that moved the end (further down, or up so that the scroll went past
+        // it), the scroll ends at the end it was meant for.
         onFinished: {
-            if (!chat.moving && chat.contentY < chat.endY() - 0.5)
+            if (!chat.moving && Math.abs(chat.contentY - chat.endY()) > 0.5)
                 chat.showEnd()
         }
     }
