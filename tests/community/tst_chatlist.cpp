@@ -9,9 +9,9 @@
 // height the animated scroll gets there by itself; with bubbles of very
 // different heights (the list's estimate of its height moves as the rows on
 // the way are made, down or up) it still ends there. A list the pupil left
-// scrolled up elsewhere stays where it was when a message comes in. Checked
-// on the drawn items: the last bubble's row and the reply bar, both in window
-// coordinates.
+// scrolled up elsewhere stays where it was when a message comes in or the
+// discussion reloads. Checked on the drawn items: the last bubble's row and
+// the reply bar, both in window coordinates.
 #include "ScreenHarness.h"
 #include "SignedIn.h"
 #include "StandInScreen.h"
@@ -412,36 +412,56 @@ private slots:
     }
 
     // A list the pupil left scrolled up elsewhere stays where it was: a
-    // message that comes in is added below without moving what is in sight.
+    // message that comes in is added below, and the discussion's reload (the
+    // pupil scrolled down while it was under way) replaces every bubble,
+    // without moving what is in sight.
     void aListScrolledUpElsewhereStaysWhereThePupilLeftIt_data()
     {
+        QTest::addColumn<bool>("discussion");
         QTest::addColumn<QString>("where");
-        QTest::newRow("chat, pushed, at the top") << QStringLiteral("top");
-        QTest::newRow("chat, pushed, one bubble above the end") << QStringLiteral("one bubble up");
+        QTest::newRow("chat, pushed, at the top") << false << QStringLiteral("top");
+        QTest::newRow("chat, pushed, one bubble above the end") << false << QStringLiteral("one bubble up");
+        QTest::newRow("discussion, reloaded, in the middle") << true << QStringLiteral("middle");
     }
     void aListScrolledUpElsewhereStaysWhereThePupilLeftIt()
     {
+        QFETCH(bool, discussion);
         QFETCH(QString, where);
         ScreenHarness h;
         ScreenHarness::failOnQmlWarnings();
-        Shown shown = showChat(h, manyMessages(801, 14), false);
+        Shown shown = discussion ? showDiscussion(h, 14, false) : showChat(h, manyMessages(801, 14), false);
         QVERIFY(shown.screen);
         QQuickItem *view = shown.view;
         QVERIFY(view);
         QTRY_VERIFY(view->property("contentHeight").toReal() > view->height());
-        QTRY_VERIFY2(whereTheLastBubbleIs(h, view, shown.rows).isEmpty(), qPrintable(whereTheLastBubbleIs(h, view, shown.rows)));
-        const double y = where == QLatin1String("top")
-            ? view->property("originY").toReal() - view->property("topMargin").toReal()
-            : endOf(view) - lastRow(view)->height();
+        if (discussion) {
+            // A pull-down's reload, its answer held.
+            h.holdAnswers("ask_discuss_list");
+            QVERIFY(QMetaObject::invokeMethod(shown.screen, "headerRereshing"));
+            QTRY_COMPARE(h.sent("ask_discuss_list"), 2);
+        } else {
+            QTRY_VERIFY2(whereTheLastBubbleIs(h, view, shown.rows).isEmpty(), qPrintable(whereTheLastBubbleIs(h, view, shown.rows)));
+        }
+        const double top = view->property("originY").toReal() - view->property("topMargin").toReal();
+        const double y = where == QLatin1String("top") ? top
+            : where == QLatin1String("middle")         ? (top + endOf(view)) / 2
+                                                       : endOf(view) - lastRow(view)->height();
         view->setProperty("contentY", y);
         QVERIFY(h.render());
         const QString before = firstRowInSight(view);
 
-        Singleton link;
-        link.handleEvent({{"id", "9001"}, {"action", "5"}, {"parent", "1002"},
-                          {"item", message(901, 1002, QStringLiteral("在吗？一起去图书馆吧。"))},
-                          {"author", QJsonObject{{"name", "用户1002"}}}});
-        QTRY_COMPARE(view->property("count").toInt(), shown.rows + 1);
+        int rows = shown.rows;
+        if (discussion) {
+            QVERIFY(h.releaseAndWait("ask_discuss_list"));
+            QVERIFY(ScreenHarness::settled(shown.list));
+        } else {
+            Singleton link;
+            link.handleEvent({{"id", "9001"}, {"action", "5"}, {"parent", "1002"},
+                              {"item", message(901, 1002, QStringLiteral("在吗？一起去图书馆吧。"))},
+                              {"author", QJsonObject{{"name", "用户1002"}}}});
+            ++rows;
+        }
+        QTRY_COMPARE(view->property("count").toInt(), rows);
         QVERIFY(deferredStepsHaveRun(view));
         QVERIFY(h.render());
         QCOMPARE(firstRowInSight(view), before);
