@@ -9,7 +9,8 @@ import Kwendalor.Community.Shared
 // avatar goes to the model (its avatarTapped), a tap on a picture enlarges
 // it; the model's scrollToBottom shows the last row above the room kept at
 // the list's bottom (the reply bar's), and a list resting at its end stays
-// there when bubbles come in below (the last one shows, not under the bar).
+// there when bubbles come in below (the last one shows, not under the bar); a
+// reload that replaces every bubble keeps a list standing elsewhere in place.
 //
 //   ChatList { anchors.fill: parent; list: root.controller.list }
 PagedList {
@@ -61,6 +62,10 @@ PagedList {
     // that shows its top as well (all of it fits) keeps showing the screen's
     // item above the first row, when it has one (the discussion's question).
     property bool keepsEnd: false
+    // A reload that replaces every bubble while the list stands elsewhere
+    // keeps it there (the list view itself goes back to its top on a reset):
+    // where it stood, within the new bubbles' bounds.
+    property real keptY: NaN
     function restsAtEnd(): bool {
         // (the only scroll the list runs itself goes to its end)
         if (scrolling.running)
@@ -78,27 +83,34 @@ PagedList {
         // with a send) keeps a list that rested at its end there too.
         function onModelAboutToBeReset() {
             chat.keepsEnd = chat.keepsEnd || (chat.count > 0 && chat.restsAtEnd())
+            if (!chat.keepsEnd && chat.count > 0 && isNaN(chat.keptY))
+                chat.keptY = chat.contentY
         }
         function onModelReset() {
-            if (chat.keepsEnd)
-                keepEndLater.restart()
+            if (chat.keepsEnd || !isNaN(chat.keptY))
+                keepPlaceLater.restart()
         }
     }
     // (once the list has laid the new rows out; a scroll under way goes on to the new end)
     onCountChanged: {
-        if (chat.keepsEnd)
-            keepEndLater.restart()
+        if (chat.keepsEnd || !isNaN(chat.keptY))
+            keepPlaceLater.restart()
     }
     Timer {
-        id: keepEndLater
+        id: keepPlaceLater
         interval: 0
-        onTriggered: chat.keepEnd()
+        onTriggered: chat.keepPlace()
     }
-    function keepEnd() {
-        if (!chat.keepsEnd)
-            return
-        chat.keepsEnd = false
-        chat.scrollToBottom(scrolling.running)
+    function keepPlace() {
+        const y = chat.keptY
+        chat.keptY = NaN
+        if (chat.keepsEnd) {
+            chat.keepsEnd = false
+            chat.scrollToBottom(scrolling.running)
+        } else if (!isNaN(y)) {
+            chat.forceLayout()
+            chat.contentY = Math.max(chat.originY - chat.topMargin, Math.min(y, chat.endY()))
+        }
     }
 
     // A tap (not a drag) on a row: on its avatar or its picture.
@@ -126,9 +138,10 @@ PagedList {
         easing.type: Easing.OutCubic
         // The rows passed on the way are made as they come into sight, and the
         // list's estimate of the height of the rest changes with them: where
-        // that moved the end, the scroll ends at the end it was meant for.
+        // that moved the end (further down, or up so that the scroll went past
+        // it), the scroll ends at the end it was meant for.
         onFinished: {
-            if (!chat.moving && chat.contentY < chat.endY() - 0.5)
+            if (!chat.moving && Math.abs(chat.contentY - chat.endY()) > 0.5)
                 chat.showEnd()
         }
     }
