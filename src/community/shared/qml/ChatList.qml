@@ -12,7 +12,11 @@ import Kwendalor.Community.Shared
 // there when bubbles come in below (the last one shows, not under the bar); a
 // reload that replaces every bubble keeps a list standing elsewhere in place.
 //
-//   ChatList { anchors.fill: parent; list: root.controller.list }
+//   ChatList {
+//       anchors.fill: parent
+//       list: root.controller.list
+//       bottomInset: root.controller.replyBar.contentInsetBottom
+//   }
 PagedList {
     id: chat
 
