@@ -76,12 +76,23 @@ ListView {
         const y = contentY - (room - tableHeaderRoom)
         tableHeaderRoom = room
         // At rest the content stays within its bounds (a header that shrank near the end).
-        contentY = moving ? y : Math.max(originY - topMargin, Math.min(y, endY()))
+        contentY = moving ? y : withinBounds(y)
+    }
+
+    // The top of the content, where a list resting there shows its first row
+    // (and the table header above it).
+    function topY() {
+        return originY - topMargin
     }
 
     // The end of the content, where a list resting there shows its last row and footer.
     function endY() {
-        return Math.max(originY - topMargin, originY + contentHeight + bottomMargin - height)
+        return Math.max(topY(), originY + contentHeight + bottomMargin - height)
+    }
+
+    // A place for the list to rest at, within the content's top and end.
+    function withinBounds(y) {
+        return Math.max(topY(), Math.min(y, endY()))
     }
 
     // Shows the list's end: the last row and the footer above the bottom inset.

@@ -75,7 +75,7 @@ PagedList {
         if (scrolling.running)
             return !chat.moving
         const y = chat.contentY
-        const atTop = y <= chat.originY - chat.topMargin + 0.5
+        const atTop = y <= chat.topY() + 0.5
         return !chat.moving && y >= chat.endY() - 0.5 && (!atTop || chat.tableHeader === null)
     }
     Connections {
@@ -113,7 +113,7 @@ PagedList {
             chat.scrollToBottom(scrolling.running)
         } else if (!isNaN(y)) {
             chat.forceLayout()
-            chat.contentY = Math.max(chat.originY - chat.topMargin, Math.min(y, chat.endY()))
+            chat.contentY = chat.withinBounds(y)
         }
     }
 
