@@ -136,7 +136,9 @@ double endOf(const QQuickItem *list)
 // The list's own animated scroll (the NumberAnimation it runs on its
 // contentY): for each run that went on to its finish, where the list stood
 // and where its end was at that moment, before what the list does once a
-// scroll has finished. A run stopped to start another is not counted.
+// scroll has finished. A run stopped to start another is not counted; a run
+// during which the rows were all replaced (a reload's answer) is marked so:
+// the end it was meant for is gone, and the list's own step goes to the new one.
 class ScrollWatch : public QObject
 {
     Q_OBJECT
@@ -145,6 +147,7 @@ public:
     {
         double y;
         double end;
+        bool rowsReplaced;
     };
 
     explicit ScrollWatch(QQuickItem *list) : m_list(list)
@@ -159,6 +162,8 @@ public:
         // (running turns false, on a stop and on the finish, before the finished handlers run)
         connect(m_animation, SIGNAL(runningChanged(bool)), this, SLOT(runningChanged(bool)));
         connect(m_animation, SIGNAL(finished()), this, SLOT(finished()));
+        if (auto *model = qobject_cast<QAbstractItemModel *>(list->property("model").value<QObject *>()))
+            connect(model, &QAbstractItemModel::modelReset, this, [this] { m_rowsReplaced = m_rowsReplaced || running(); });
     }
     bool found() const { return m_animation; }
     bool running() const { return m_animation && m_animation->property("running").toBool(); }
@@ -168,7 +173,8 @@ private slots:
     void runningChanged(bool running)
     {
         if (!running)
-            m_stoppedAt = {m_list->property("contentY").toReal(), endOf(m_list)};
+            m_stoppedAt = {m_list->property("contentY").toReal(), endOf(m_list), m_rowsReplaced};
+        m_rowsReplaced = false;
     }
     void finished() { finishes << m_stoppedAt; }
 
@@ -176,6 +182,7 @@ private:
     QQuickItem *m_list;
     QObject *m_animation = nullptr;
     Finish m_stoppedAt{};
+    bool m_rowsReplaced = false;
 };
 
 QQuickItem *lastRow(QQuickItem *list)
@@ -400,7 +407,7 @@ private slots:
             bool allAtTheEnd = true;
             for (const ScrollWatch::Finish &f : scroll.finishes) {
                 finishes += QStringLiteral(" %1 (its end %2)").arg(f.y).arg(f.end);
-                allAtTheEnd = allAtTheEnd && qAbs(f.y - f.end) <= 0.5;
+                allAtTheEnd = allAtTheEnd && (f.rowsReplaced || qAbs(f.y - f.end) <= 0.5);
             }
             if (veryDifferentHeights)
                 QVERIFY2(!allAtTheEnd, qPrintable(QStringLiteral("the bubbles no longer move the list's end during the "
